@@ -1,0 +1,427 @@
+// The main window's timer, driven tick by tick through the clock seam: the schedule of the erase
+// runs (the stored next run after each tick, and whether a run started) and the home-page guard
+// (its questions answered through the message-box seam).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "fixture.h"
+#include "runtime/datetime.h"
+#include "runtime/seams.h"
+#include "runtime/text.h"
+
+namespace {
+
+using mw::MainWindowTest;
+
+SYSTEMTIME At(int year, int month, int day, int hour = 9, int minute = 0, int second = 0) {
+  SYSTEMTIME t{};
+  t.wYear = static_cast<WORD>(year);
+  t.wMonth = static_cast<WORD>(month);
+  t.wDay = static_cast<WORD>(day);
+  t.wHour = static_cast<WORD>(hour);
+  t.wMinute = static_cast<WORD>(minute);
+  t.wSecond = static_cast<WORD>(second);
+  return t;
+}
+
+// A date as the settings store holds it: the user's short date format.
+std::string Date(int year, int month, int day) { return rt::FormatShortDate(At(year, month, day)); }
+
+std::string Timer(const char* name) { return settings::Read(settings::kTimer, name); }
+
+class TimerTest : public MainWindowTest {
+ protected:
+  // The main window, loaded, its own timer stopped: the test gives the ticks. Every erase run
+  // that the timer starts is counted.
+  Form1& Loaded() {
+    Form1& f = Main();
+    f.Load();
+    f.Timer1.SetEnabled(false);
+    auto trigger = f.Text5.Change;
+    f.Text5.Change = [this, &f, trigger] {
+      if (rt::Val(f.Text5.Text()) == 2) ++runs;
+      trigger();
+    };
+    return f;
+  }
+  void Tick(Form1& f, const SYSTEMTIME& now) {
+    rt::SetClockForTests(now);
+    f.Timer1_Timer();
+  }
+  int runs = 0;
+};
+
+// --- the schedule -------------------------------------------------------------------------------------
+
+struct ScheduleCase {
+  const char* what;
+  const char* mode;
+  const char* value;
+  const char* nextHour = nullptr;  // stored before the tick; null: missing
+  const char* nextMinute = nullptr;
+  const char* runMinute = nullptr;  // "min", the minute of hour runs
+  std::optional<std::string> nextDate = std::nullopt;  // in the mode's own value
+  SYSTEMTIME now{};
+  int ticks = 1;
+  int runs = 0;
+  // After the ticks; null or nullopt: as before.
+  const char* wantHour = nullptr;
+  const char* wantMinute = nullptr;
+  std::optional<std::string> wantDate = std::nullopt;
+};
+
+const char* DateValue(const char* mode) {
+  int m = static_cast<int>(rt::Val(mode));
+  return m == 4 ? settings::kNextWeek : m == 5 ? settings::kNextMonth : settings::kNextDay;
+}
+
+TEST_F(TimerTest, ASchedulesRunsAndItsNextRun) {
+  const ScheduleCase cases[] = {
+      // Every N minutes.
+      {.what = "due at 10:50, next at 11:05", .mode = "1", .value = "15", .nextHour = "10", .nextMinute = "50",
+       .now = At(2026, 12, 10, 10, 50), .runs = 1, .wantHour = "11", .wantMinute = "5"},
+      {.what = "due at 10:20, next at 10:35", .mode = "1", .value = "15", .nextHour = "10", .nextMinute = "20",
+       .now = At(2026, 12, 10, 10, 20), .runs = 1, .wantHour = "10", .wantMinute = "35"},
+      {.what = "the minute carries at :59", .mode = "1", .value = "1", .nextHour = "10", .nextMinute = "59",
+       .now = At(2026, 12, 10, 10, 59), .runs = 1, .wantHour = "11", .wantMinute = "0"},
+      {.what = "the hour wraps past 23", .mode = "1", .value = "15", .nextHour = "23", .nextMinute = "50",
+       .now = At(2026, 12, 10, 23, 50), .runs = 1, .wantHour = "0", .wantMinute = "5"},
+      {.what = "the longest interval over midnight", .mode = "1", .value = "59", .nextHour = "23", .nextMinute = "59",
+       .now = At(2026, 12, 10, 23, 59), .runs = 1, .wantHour = "0", .wantMinute = "58"},
+      {.what = "not due yet", .mode = "1", .value = "15", .nextHour = "11", .nextMinute = "5",
+       .now = At(2026, 12, 10, 10, 51)},
+      {.what = "a second tick in the same minute", .mode = "1", .value = "15", .nextHour = "10", .nextMinute = "50",
+       .now = At(2026, 12, 10, 10, 50, 40), .ticks = 2, .runs = 1, .wantHour = "11", .wantMinute = "5"},
+      {.what = "a missed minute runs once, the next counts from now", .mode = "1", .value = "15", .nextHour = "10",
+       .nextMinute = "50", .now = At(2026, 12, 10, 10, 51), .ticks = 2, .runs = 1, .wantHour = "11",
+       .wantMinute = "6"},
+      {.what = "a run that outlasted its interval", .mode = "1", .value = "1", .nextHour = "10", .nextMinute = "51",
+       .now = At(2026, 12, 10, 10, 54), .runs = 1, .wantHour = "10", .wantMinute = "55"},
+      {.what = "an hour of 24 from an old schedule", .mode = "1", .value = "15", .nextHour = "24", .nextMinute = "5",
+       .now = At(2026, 12, 10, 0, 5), .runs = 1, .wantHour = "0", .wantMinute = "20"},
+      {.what = "an interval with blanks around it", .mode = "1", .value = " 15 ", .nextHour = "10",
+       .nextMinute = "50", .now = At(2026, 12, 10, 10, 50), .runs = 1, .wantHour = "11", .wantMinute = "5"},
+      // Intervals that are no whole number of at least 1, and no schedule at all.
+      {.what = "no interval", .mode = "1", .value = "", .nextHour = "10", .nextMinute = "50",
+       .now = At(2026, 12, 10, 10, 50)},
+      {.what = "interval 0", .mode = "1", .value = "0", .nextHour = "10", .nextMinute = "50",
+       .now = At(2026, 12, 10, 10, 50)},
+      {.what = "interval abc", .mode = "1", .value = "abc", .nextHour = "10", .nextMinute = "50",
+       .now = At(2026, 12, 10, 10, 50)},
+      {.what = "interval -3", .mode = "1", .value = "-3", .nextHour = "10", .nextMinute = "50",
+       .now = At(2026, 12, 10, 10, 50)},
+      {.what = "interval 1.5", .mode = "2", .value = "1.5", .nextHour = "10", .runMinute = "50",
+       .now = At(2026, 12, 10, 10, 50)},
+      {.what = "interval 0 days", .mode = "3", .value = "0", .nextDate = "", .now = At(2026, 12, 10)},
+      {.what = "no unit", .mode = "", .value = "15", .nextHour = "10", .nextMinute = "50",
+       .now = At(2026, 12, 10, 10, 50)},
+      {.what = "unit 6", .mode = "6", .value = "15", .nextHour = "10", .nextMinute = "50",
+       .now = At(2026, 12, 10, 10, 50)},
+      // Every N hours: the runs keep the minute "min".
+      {.what = "due at 16:30, next at 22:30", .mode = "2", .value = "6", .nextHour = "16", .runMinute = "30",
+       .now = At(2026, 12, 10, 16, 30), .runs = 1, .wantHour = "22"},
+      {.what = "the hour wraps past 23", .mode = "2", .value = "6", .nextHour = "22", .runMinute = "30",
+       .now = At(2026, 12, 10, 22, 30), .runs = 1, .wantHour = "4"},
+      {.what = "interval 1 at 23:30", .mode = "2", .value = "1", .nextHour = "23", .runMinute = "30",
+       .now = At(2026, 12, 10, 23, 30), .runs = 1, .wantHour = "0"},
+      {.what = "the longest interval", .mode = "2", .value = "99", .nextHour = "16", .runMinute = "30",
+       .now = At(2026, 12, 10, 16, 30), .runs = 1, .wantHour = "19"},
+      {.what = "ten minutes early", .mode = "2", .value = "6", .nextHour = "16", .runMinute = "30",
+       .now = At(2026, 12, 10, 16, 20)},
+      {.what = "missed by 40 minutes", .mode = "2", .value = "6", .nextHour = "16", .runMinute = "30",
+       .now = At(2026, 12, 10, 17, 10), .ticks = 2, .runs = 1, .wantHour = "23"},
+      // Every N days, weeks, months.
+      {.what = "yesterday's date", .mode = "3", .value = "2", .nextDate = Date(2027, 1, 30), .now = At(2027, 1, 31),
+       .ticks = 2, .runs = 1, .wantDate = Date(2027, 2, 2)},
+      {.what = "today's date", .mode = "3", .value = "1", .nextDate = Date(2027, 1, 31), .now = At(2027, 1, 31, 23, 59),
+       .runs = 1, .wantDate = Date(2027, 2, 1)},
+      {.what = "tomorrow's date", .mode = "3", .value = "1", .nextDate = Date(2027, 2, 1), .now = At(2027, 1, 31, 23, 59)},
+      {.what = "no date", .mode = "3", .value = "3", .now = At(2026, 12, 10), .runs = 1, .wantDate = Date(2026, 12, 13)},
+      {.what = "a text that is no date", .mode = "3", .value = "3", .nextDate = "soon", .now = At(2026, 12, 10),
+       .runs = 1, .wantDate = Date(2026, 12, 13)},
+      {.what = "onto a leap day", .mode = "3", .value = "1", .nextDate = Date(2028, 2, 28), .now = At(2028, 2, 28),
+       .runs = 1, .wantDate = Date(2028, 2, 29)},
+      {.what = "99 days", .mode = "3", .value = "99", .nextDate = Date(2026, 12, 10), .now = At(2026, 12, 10),
+       .runs = 1, .wantDate = Date(2027, 3, 19)},
+      {.what = "a week across a leap day", .mode = "4", .value = "1", .nextDate = Date(2028, 2, 26),
+       .now = At(2028, 2, 26), .runs = 1, .wantDate = Date(2028, 3, 4)},
+      {.what = "99 weeks", .mode = "4", .value = "99", .nextDate = Date(2026, 12, 1), .now = At(2026, 12, 10),
+       .runs = 1, .wantDate = Date(2028, 11, 2)},
+      {.what = "a month is 30 days", .mode = "5", .value = "1", .nextDate = Date(2027, 1, 31), .now = At(2027, 1, 31),
+       .runs = 1, .wantDate = Date(2027, 3, 2)},
+      {.what = "99 months", .mode = "5", .value = "99", .nextDate = Date(2026, 12, 10), .now = At(2026, 12, 10),
+       .runs = 1, .wantDate = Date(2035, 1, 27)},
+  };
+  const char* others[] = {settings::kNextHour, settings::kNextMinute, settings::kNextDay, settings::kNextWeek,
+                          settings::kNextMonth};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " (unit \"" + c.mode + "\", interval \"" + c.value + "\")");
+    MainFormInstance().Reset();
+    ts::ResetRegistry();
+    runs = 0;
+    // Every next-run value holds a mark; the case sets its own mode's values.
+    for (const char* v : others) settings::Write(settings::kTimer, v, "mark");
+    settings::Write(settings::kTimer, settings::kScheduleMode, c.mode);
+    settings::Write(settings::kTimer, settings::kScheduleValue, c.value);
+    auto store = [](const char* name, const char* text) {
+      if (text)
+        settings::Write(settings::kTimer, name, text);
+      else
+        RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, settings::KeyPath(settings::kTimer).c_str(), name);
+    };
+    bool clock = rt::Val(c.mode) == 1 || rt::Val(c.mode) == 2 || rt::Trim(c.mode).empty() || rt::Val(c.mode) == 6;
+    if (clock) {
+      store(settings::kNextHour, c.nextHour);
+      store(settings::kNextMinute, c.nextMinute);
+      store(settings::kScheduleMinute, c.runMinute);
+    } else {
+      store(DateValue(c.mode), c.nextDate ? c.nextDate->c_str() : nullptr);
+    }
+    std::map<std::string, std::string> before;
+    for (const char* v : others) before[v] = Timer(v);
+
+    Form1& f = Loaded();
+    for (int i = 0; i < c.ticks; ++i) Tick(f, c.now);
+
+    EXPECT_EQ(runs, c.runs);
+    std::map<std::string, std::string> want = before;
+    if (c.wantHour) want[settings::kNextHour] = c.wantHour;
+    if (c.wantMinute) want[settings::kNextMinute] = c.wantMinute;
+    if (c.wantDate) want[DateValue(c.mode)] = *c.wantDate;
+    for (const char* v : others) EXPECT_EQ(Timer(v), want[v]) << v;
+    EXPECT_EQ(Timer(settings::kCancel), c.runs ? "0" : "");
+    EXPECT_EQ(Timer(settings::kFinish), c.runs ? "0" : "");
+  }
+}
+
+TEST_F(TimerTest, EveryFifteenMinutesThroughAnHour) {
+  settings::Write(settings::kTimer, settings::kScheduleMode, "1");
+  settings::Write(settings::kTimer, settings::kScheduleValue, "15");
+  settings::Write(settings::kTimer, settings::kNextHour, "10");
+  settings::Write(settings::kTimer, settings::kNextMinute, "50");
+  Form1& f = Loaded();
+  std::vector<std::string> started;
+  for (int minute = 10 * 60 + 45; minute <= 11 * 60 + 40; ++minute) {
+    for (int second : {5, 15, 25, 35, 45, 55}) {  // a tick every 10 seconds
+      int before = runs;
+      Tick(f, At(2026, 12, 10, minute / 60, minute % 60, second));
+      if (runs != before) started.push_back(std::to_string(minute / 60) + ":" + std::to_string(minute % 60));
+    }
+  }
+  EXPECT_EQ(started, (std::vector<std::string>{"10:50", "11:5", "11:20", "11:35"}));
+  EXPECT_EQ(f.Text7.Text(), "1");
+  EXPECT_EQ(f.Text8.Text(), "11");
+  EXPECT_EQ(f.Text9.Text(), "50");
+}
+
+TEST_F(TimerTest, RuntypeStopsTheWholeTick) {
+  settings::Write(settings::kTimer, settings::kRunType, "1");
+  settings::Write(settings::kTimer, settings::kScheduleMode, "3");
+  settings::Write(settings::kTimer, settings::kScheduleValue, "1");
+  settings::Write(settings::kProtectHome, "1");
+  settings::Write(settings::kHomePage, "http://home.example/");
+  mw::SetUserValue("software\\microsoft\\internet explorer\\main", "Start Page", "http://other.example/");
+  Form1& f = Loaded();
+  Tick(f, At(2026, 12, 10));  // no question (the seam fails the test on one), no run
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(Timer(settings::kNextDay), "");
+}
+
+TEST_F(TimerTest, ADueScheduleErases) {
+  mw::Enable({"11"});
+  mw::SetUserValue(mw::kRunMru, "a", "regedit");
+  settings::Write(settings::kTimer, settings::kScheduleMode, "3");
+  settings::Write(settings::kTimer, settings::kScheduleValue, "1");
+  settings::Write(settings::kTimer, settings::kNextDay, Date(2026, 12, 10));
+  Form1& f = Loaded();
+  Tick(f, At(2026, 12, 9, 23, 59, 55));
+  EXPECT_TRUE(mw::UserKeyExists(mw::kRunMru));
+  Tick(f, At(2026, 12, 10, 0, 0, 5));
+  EXPECT_FALSE(mw::UserKeyExists(mw::kRunMru));
+  EXPECT_EQ(f.View100.SubItem(1, 1), "Done");
+  EXPECT_NE(ts::ReadFile(ts::ProgramDir() + "\\eraselog.txt").find("Windows Start Run History"), std::string::npos);
+  EXPECT_EQ(Timer(settings::kNextDay), Date(2026, 12, 11));
+}
+
+TEST_F(TimerTest, AScheduledRunDueDuringARunWaitsForIt) {
+  mw::Enable({"11"});
+  mw::SetUserValue(mw::kRunMru, "a", "regedit");
+  settings::Write(settings::kTimer, settings::kScheduleMode, "1");
+  settings::Write(settings::kTimer, settings::kScheduleValue, "5");
+  settings::Write(settings::kTimer, settings::kNextHour, "10");
+  settings::Write(settings::kTimer, settings::kNextMinute, "0");
+  Form1& f = Loaded();
+  bool erasedDuringTestRun = true;
+  f.txtregcount.Change = [&] {
+    if (runs > 0) return;
+    Tick(f, At(2026, 12, 10, 10, 0));  // a tick while the test run yields
+    erasedDuringTestRun = !mw::UserKeyExists(mw::kRunMru);
+  };
+  f.chameleonButton6_Click();
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(erasedDuringTestRun);
+  EXPECT_EQ(Timer(settings::kNextMinute), "5");  // moved on at once
+  EXPECT_FALSE(mw::UserKeyExists(mw::kRunMru));   // the erase run came after the test run
+  EXPECT_FALSE(f.RunInProgress());
+}
+
+TEST_F(TimerTest, NoTickBeforeTheWindowHasLoaded) {
+  settings::Write(settings::kTimer, settings::kScheduleMode, "3");
+  settings::Write(settings::kTimer, settings::kScheduleValue, "1");
+  Form1& f = Main();
+  f.Timer1_Timer();
+  EXPECT_EQ(Timer(settings::kNextDay), "");
+}
+
+// --- the home-page guard -----------------------------------------------------------------------------
+
+const char* kExplorer = "software\\microsoft\\internet explorer\\main";
+
+class Guard : public TimerTest {
+ protected:
+  void SetUp() override {
+    TimerTest::SetUp();
+    RegDeleteKeyValueA(HKEY_CURRENT_USER, kExplorer, "Start Page");
+    RegDeleteKeyValueA(HKEY_CURRENT_USER, kExplorer, "window title");
+    mw::InstallEnglish();
+    settings::Write(settings::kProtectHome, "1");
+    rt::SetMessageBoxHandler([this](const rt::MessageBoxCall& c) {
+      questions.push_back(c);
+      if (whileAsking) whileAsking();
+      return answer;
+    });
+  }
+  void Protect(const std::string& page, const std::string& title) {
+    settings::Write(settings::kHomePage, page);
+    settings::Write(settings::kTitlePage, title);
+  }
+  void Browser(const std::string& page, const std::string& title) {
+    mw::SetUserValue(kExplorer, "Start Page", page);
+    mw::SetUserValue(kExplorer, "window title", title);
+  }
+  std::string BrowserValue(const char* name) { return mw::UserValue(kExplorer, name); }
+  std::vector<rt::MessageBoxCall> questions;
+  int answer = IDNO;
+  std::function<void()> whileAsking;
+};
+
+TEST_F(Guard, AsksOnlyWhenOnAndSomethingReallyChanged) {
+  struct Case {
+    const char* what;
+    const char* on;
+    const char* page;
+    const char* title;
+    bool asks;
+  } cases[] = {
+      {"the same values", "1", "http://home.example/", "Home", false},
+      {"case and blanks only", "1", "  HTTP://Home.Example/ ", "HOME  ", false},
+      {"the title only", "1", "http://home.example/", "Bought Search", true},
+      {"the start page only", "1", "http://bought.example/", "Home", true},
+      {"the switch off", "0", "http://bought.example/", "Bought", false},
+      {"the switch 2", "2", "http://bought.example/", "Bought", false},
+      {"no switch", "", "http://bought.example/", "Bought", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MainFormInstance().Reset();
+    questions.clear();
+    settings::Write(settings::kProtectHome, c.on);
+    Protect("http://home.example/", "Home");
+    Browser(c.page, c.title);
+    Tick(Loaded(), At(2026, 12, 10));
+    ASSERT_EQ(questions.size(), c.asks ? 1u : 0u);
+    if (c.asks) {
+      EXPECT_EQ(questions[0].text,
+                "The start page or window title of Internet Explorer has been changed. Put the protected ones back? "
+                "(No keeps the new ones and protects them from now on.)");
+      EXPECT_EQ(questions[0].title, "Velk Rezeza Pro");
+      EXPECT_EQ(questions[0].style, static_cast<UINT>(MB_YESNO | MB_ICONEXCLAMATION));
+    }
+  }
+}
+
+TEST_F(Guard, NoTakesTheNewValuesAsTheProtectedOnes) {
+  Protect("http://home.example/", "Home");
+  Browser(" http://bought.example/ ", "Bought ");
+  Form1& f = Loaded();
+  answer = IDNO;
+  Tick(f, At(2026, 12, 10));
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(settings::Read(settings::kHomePage), " http://bought.example/ ");  // as read
+  EXPECT_EQ(settings::Read(settings::kTitlePage), "Bought ");
+  EXPECT_EQ(f.Text12.Text(), "http://bought.example/");  // trimmed
+  EXPECT_EQ(f.Text13.Text(), "Bought");
+  EXPECT_EQ(BrowserValue("Start Page"), " http://bought.example/ ");
+  Tick(f, At(2026, 12, 10, 9, 0, 10));
+  EXPECT_EQ(questions.size(), 1u);
+}
+
+TEST_F(Guard, YesPutsTheProtectedValuesBack) {
+  Protect(" http://home.example/", "Home");
+  Browser("http://bought.example/", "Bought");
+  Form1& f = Loaded();
+  answer = IDYES;
+  Tick(f, At(2026, 12, 10));
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(BrowserValue("Start Page"), "http://home.example/");
+  EXPECT_EQ(BrowserValue("window title"), "Home");
+  EXPECT_EQ(settings::Read(settings::kHomePage), " http://home.example/");
+  Tick(f, At(2026, 12, 10, 9, 0, 10));
+  EXPECT_EQ(questions.size(), 1u);
+}
+
+TEST_F(Guard, YesWithOnlyAStartPageProtectedEmptiesTheTitle) {
+  Protect("http://home.example/", "");
+  Browser("http://home.example/", "Bought");
+  answer = IDYES;
+  Tick(Loaded(), At(2026, 12, 10));
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(BrowserValue("Start Page"), "http://home.example/");
+  EXPECT_TRUE(mw::UserValueExists(kExplorer, "window title"));
+  EXPECT_EQ(BrowserValue("window title"), "");
+}
+
+TEST_F(Guard, NothingProtectedNothingAsked) {
+  Protect(" ", "");
+  Browser("http://mine.example/", "My Browser");
+  answer = IDYES;
+  Tick(Loaded(), At(2026, 12, 10));
+  EXPECT_TRUE(questions.empty());
+  EXPECT_EQ(BrowserValue("Start Page"), "http://mine.example/");
+  EXPECT_EQ(BrowserValue("window title"), "My Browser");
+}
+
+TEST_F(Guard, OneQuestionAtATimeAndTheScheduleAfterIt) {
+  Protect("http://home.example/", "Home");
+  Browser("http://bought.example/", "Home");
+  settings::Write(settings::kTimer, settings::kScheduleMode, "3");
+  settings::Write(settings::kTimer, settings::kScheduleValue, "1");
+  Form1& f = Loaded();
+  int runsWhileAsking = -1;
+  whileAsking = [&] {
+    if (runsWhileAsking >= 0) return;
+    runsWhileAsking = runs;
+    Tick(f, At(2026, 12, 10, 9, 0, 10));  // the box lets the timer's ticks through
+    Tick(f, At(2026, 12, 10, 9, 0, 20));
+  };
+  answer = IDYES;
+  Tick(f, At(2026, 12, 10));
+  EXPECT_EQ(questions.size(), 1u);
+  EXPECT_EQ(runsWhileAsking, 0);  // the schedule waited for the answer
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(BrowserValue("Start Page"), "http://home.example/");
+}
+
+TEST_F(Guard, WithoutTheLanguageTextTheQuestionIsStillAsked) {
+  DeleteFileA((ts::ProgramDir() + "\\lang\\english.ini").c_str());
+  Protect("http://home.example/", "Home");
+  Browser("http://bought.example/", "Home");
+  Tick(Loaded(), At(2026, 12, 10));
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_NE(questions[0].text.find("start page"), std::string::npos) << questions[0].text;
+}
+
+}  // namespace
