@@ -29,16 +29,29 @@ bool IsBareFileName(const std::wstring& line) {
   return !line.empty() && line.find_first_of(L"\\/:") == std::wstring::npos && line != L"." && line != L"..";
 }
 
-// The cookie entries of the URL cache whose files were deleted go too: they name the sites.
-void ForgetCookieEntries(const std::set<std::string>& deletedFiles) {
-  std::vector<std::string> urls;
+// The cookie entries of the URL cache whose files were deleted go too: they name the sites. The
+// cache deletes an entry's file by its name with the entry, and would follow whatever has the name
+// by then (a link another program put there since the cookie went): each entry goes only while a
+// file of this run's own holds the name, under the Cookies folder's root. An entry whose name
+// something else has keeps it.
+void ForgetCookieEntries(const std::set<std::string>& deletedFiles, const rt::WalkRoot& root) {
+  struct Entry {
+    std::string url, file;
+  };
+  std::vector<Entry> entries;
   for (bool more = CacheFindFirst("Cookie:"); more; more = CacheFindNext()) {
     rt::YieldIfDue();
     if (rt::StartsWithNoCase(CacheSourceUrl(), "Cookie:") && deletedFiles.count(rt::LCase(CacheLocalFileName())))
-      urls.push_back(CacheSourceUrl());
+      entries.push_back({CacheSourceUrl(), CacheLocalFileName()});
   }
   CacheFindClose();
-  for (const std::string& url : urls) CacheDeleteEntry(url);
+  for (const Entry& e : entries) {
+    rt::YieldIfDue();
+    HANDLE held = rt::HoldFreeName(rt::FoundFile{e.file}, nullptr, &root);
+    if (held == INVALID_HANDLE_VALUE) continue;
+    CacheDeleteEntry(e.url);
+    CloseHandle(held);
+  }
 }
 }  // namespace
 
@@ -61,22 +74,22 @@ void Cookies(RunContext& run, bool erase) {
 
   // The keep list, read once. One that is there but cannot be read keeps every cookie: no kept
   // cookie is ever lost.
-  std::vector<std::wstring> keep;
+  std::vector<std::string> keep;
   bool keepKnown = true;
   if (erase) {
     std::string keepFile = rt::JoinPath(rt::ProgramFolder(), "cookies.vel");
     std::vector<std::string> lines;
     if (rt::GetAttr(keepFile) != rt::kNoAttributes && !rt::ReadLines(keepFile, lines)) keepKnown = false;
-    for (const std::string& line : lines) {
-      std::wstring name = rt::ToWide(line);
-      if (!rt::Trim(line).empty() && IsBareFileName(name)) keep.push_back(std::move(name));
-    }
+    for (std::string& line : lines)
+      if (!rt::Trim(line).empty() && IsBareFileName(rt::ToWide(line))) keep.push_back(std::move(line));
   }
-  // Compared with the name the listing found, in its own letters where the code page lacks some.
+  // Compared with the name the listing found, in its own letters where the code page lacks some,
+  // and with the spellings a keep list may hold for such a name: the one the keep-list window
+  // showed, and the one the system's ANSI calls give.
   auto kept = [&](const rt::FileEntry& e) {
     const std::wstring name = e.wide.empty() ? rt::ToWide(e.name) : e.wide;
-    for (const std::wstring& k : keep)
-      if (rt::SameName(name, k)) return true;
+    for (const std::string& k : keep)
+      if (rt::KeepLineNames(k, name)) return true;
     return false;
   };
 
@@ -103,7 +116,7 @@ void Cookies(RunContext& run, bool erase) {
   }
   run.AddFileCount(count);
   run.AddFileSize(bytes);
-  if (!deleted.empty()) ForgetCookieEntries(deleted);
+  if (!deleted.empty()) ForgetCookieEntries(deleted, root);
 }
 }  // namespace
 

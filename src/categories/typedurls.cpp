@@ -8,6 +8,7 @@
 #include "runtime/outcome.h"
 #include "runtime/text.h"
 #include "runtime/textfile.h"
+#include "shared/registry.h"
 #include "shared/settings.h"
 #include "shared/storage.h"
 
@@ -15,6 +16,11 @@ namespace categories {
 
 namespace {
 const char kTypedUrlsKey[] = "software\\microsoft\\internet explorer\\typedurls";
+
+std::wstring TrimBlanks(const std::wstring& text) {
+  size_t b = text.find_first_not_of(L' '), e = text.find_last_not_of(L' ');
+  return b == std::wstring::npos ? std::wstring() : text.substr(b, e - b + 1);
+}
 }  // namespace
 
 void t6(RunContext& run) {
@@ -39,6 +45,16 @@ void c6(RunContext& run) {
       if (!address.empty()) keep.push_back(address);
     }
   }
+  // The addresses as they were typed, read before the key goes: a kept one comes back exactly so,
+  // in letters the code page may lack, which its ANSI spelling in the keep list would change.
+  std::vector<reg::WideValue> typed;
+  if (!keep.empty()) {
+    LONG read = reg::ReadStringValues(HKEY_CURRENT_USER, kTypedUrlsKey, typed);
+    if (read != ERROR_SUCCESS && read != ERROR_FILE_NOT_FOUND) {
+      run.StepFailed();  // what the keep list names could not be read: nothing goes
+      return;
+    }
+  }
   std::string values;
   fEnumValueb("HKCU", kTypedUrlsKey, values, run.Lists().values);
   long status = DeleteRegKey(HKEY_CURRENT_USER, kTypedUrlsKey);
@@ -47,9 +63,24 @@ void c6(RunContext& run) {
     return;
   }
   if (status == ERROR_SUCCESS) run.AddRegCount(run.Lists().values.ListCount());
+  // Each kept address once, in the keep list's order: a typed one as it was typed (a line may name
+  // more than one where its spelling stands for letters the code page lacks), one never typed as
+  // the line has it.
   int number = 1;
-  for (const std::string& address : keep)
-    if (!WriteRegString(HKEY_CURRENT_USER, kTypedUrlsKey, "URL" + rt::NumberText(number++), address)) run.StepFailed();
+  std::vector<char> written(typed.size());
+  auto name = [&number] { return L"URL" + std::to_wstring(number++); };
+  for (const std::string& address : keep) {
+    bool typedOnce = false;
+    for (size_t i = 0; i < typed.size(); ++i) {
+      if (!rt::KeepLineNames(address, TrimBlanks(typed[i].data))) continue;
+      typedOnce = true;
+      if (written[i]) continue;
+      written[i] = 1;
+      if (!reg::WriteWideString(HKEY_CURRENT_USER, kTypedUrlsKey, name(), typed[i].data)) run.StepFailed();
+    }
+    if (!typedOnce && !reg::WriteWideString(HKEY_CURRENT_USER, kTypedUrlsKey, name(), rt::ToWide(address)))
+      run.StepFailed();
+  }
 }
 
 }  // namespace categories

@@ -14,8 +14,8 @@
 #include "shared/fileprop.h"
 #include "shared/icons.h"
 #include "shared/language.h"
+#include "shared/registry.h"
 #include "shared/settings.h"
-#include "shared/storage.h"
 
 const char* const Form52::kTypedUrls = "software\\microsoft\\internet explorer\\typedurls";
 
@@ -183,17 +183,18 @@ void Form52::Command1_Click() {
   }
 }
 
-// The addresses typed into Internet Explorer: the data of the typed-address values.
+// The addresses typed into Internet Explorer: the data of the typed-address values, read as the
+// registry holds them and spelled as the program spells every name ("?" for a letter the code page
+// lacks, never a look-alike letter that would make it another address).
 void Form52::Command2_Click() {
   List1.Clear();
   List3.Clear();
-  std::string scratch;
-  fEnumValuec("HKCU", kTypedUrls, scratch, List3);
-  std::vector<std::string> names = List3.Items();
-  for (const std::string& name : names) {
+  std::vector<reg::WideValue> typed;
+  reg::ReadStringValues(HKEY_CURRENT_USER, kTypedUrls, typed);
+  for (const reg::WideValue& v : typed) List3.AddItem(rt::ToAnsi(v.data));
+  std::vector<std::string> addresses = List3.Items();
+  for (const std::string& address : addresses) {
     rt::YieldIfDue();
-    std::string address;
-    ReadRegString(HKEY_CURRENT_USER, kTypedUrls, name, address);
     if (!rt::Trim(address).empty()) List1.AddItem(rt::Trim(address));
   }
 }

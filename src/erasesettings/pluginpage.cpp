@@ -21,6 +21,7 @@
 #include "shared/msgform.h"
 #include "shared/pluginfile.h"
 #include "shared/settings.h"
+#include "shared/wipe.h"
 
 namespace {
 enum SaveKind { kSaveTicks = 1, kFillList = 2 };
@@ -189,8 +190,9 @@ void Form2::chameleonButton9_Click() {
   if (file.empty()) return;
   int answer = rt::MsgBox(hWnd(), Lang("049") + "\r" + View1.Text(row) + "   ?", Lang("050"), MB_YESNO | MB_ICONQUESTION);
   if (answer != IDYES) return;
-  rt::SetAttr(file, FILE_ATTRIBUTE_ARCHIVE);
-  rt::DeleteExactFile(file);
+  // Read-only, hidden or system, it goes; where the name shares its data with another (a hard
+  // link), that file keeps its attributes.
+  EraseOneFile(file, rt::GetAttr(file), true, 0);
 }
 
 void Form2::chameleonButton12_Click() {

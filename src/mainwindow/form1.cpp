@@ -380,7 +380,7 @@ class SessionEndHold {
 void Form1::EndWithSession() {
   if (sessionEnding_) return;
   sessionEnding_ = true;
-  pending_.clear();
+  DropPending();
   rebuildPending_ = false;
   exitPending_ = false;
   Command5_Click();
@@ -438,7 +438,7 @@ void Form1::ExitSteps() {
 
 void Form1::EndProgram() {
   ended_ = true;
-  pending_.clear();
+  DropPending();
   plugins::DropBuilds(this);    // a rewrite of the plug-in lists that waited is not for anyone now
   TrayArea1.SetVisible(false);  // the icon leaves with the program
   if (BossHideState == 1) {     // so do the windows the boss key hid

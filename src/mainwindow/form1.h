@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "runs/run.h"
 #include "shared/historycleaner.h"
 #include "shared/language.h"
+#include "shared/schedule.h"
 #include "shared/windowutils.h"
 
 class Form1 : public forms::Form, private runs::RunHost {
@@ -135,10 +137,15 @@ class Form1 : public forms::Form, private runs::RunHost {
   struct Request {
     RunKind kind;
     RequestOrigin origin;
+    // What the scheduler stored for a scheduled run this request serves: a request that is
+    // dropped unrun puts it back (the run stays due).
+    std::optional<schedule::Change> scheduled = std::nullopt;
   };
   void Run(RunKind kind);
   void RunNow(Request request);
   void AskEnd();  // the end is asked for during a run: queued scheduled runs go
+  void Drop(const Request& request);  // a request that will not run: its schedule stays due
+  void DropPending();                 // every waiting request
   bool ExitRunDue() const;
   void StartExitRun();
   void ExitSteps();  // the close handlers' and Exit's steps: exit run, then the end
@@ -165,6 +172,7 @@ class Form1 : public forms::Form, private runs::RunHost {
   bool draining_ = false;       // RunDeferred's loop is running the waiting requests
   bool scheduleHeld_ = false;   // a next run could not be stored: no scheduled run until a new start
   RequestOrigin requestOrigin_ = RequestOrigin::User;  // of the run the trigger is asked for next
+  std::optional<schedule::Change> scheduledChange_;    // and what the scheduler stored for it
   bool runRebuilding_ = false;
   bool ended_ = false;
   bool stealthKey_ = false;  // the show/hide key is registered: minimising leaves no tray icon

@@ -20,31 +20,56 @@ void RunDeferredAfterBuilds() {
 }  // namespace
 
 void Form1::Run(RunKind kind) {
-  Request request{kind, requestOrigin_};
+  Request request{kind, requestOrigin_, std::move(scheduledChange_)};
   requestOrigin_ = RequestOrigin::User;
-  if (ended_) return;
+  scheduledChange_.reset();
+  if (ended_) return Drop(request);
   // The end of the session leaves no time to wait: the erase at shutdown runs at once, and
   // nothing else.
   if (sessionEnding_) {
     if (request.origin == RequestOrigin::Exit) RunNow(request);
+    else Drop(request);
     return;
   }
   // Once the end is asked for, only the run at exit is still to come.
-  if (Ending() && request.origin != RequestOrigin::Exit) return;
+  if (Ending() && request.origin != RequestOrigin::Exit) return Drop(request);
   // A run waits for the run in progress, and for a rewrite of the plug-in selection (the settings
   // window saves it in steps, yielding between them). One request of a kind waits at most; it
-  // counts as asked by the user, or for the exit, when any of its askers was.
+  // counts as asked by the user, or for the exit, when any of its askers was, and it serves the
+  // scheduled runs of all of them.
   if (runInProgress_ || plugins::BuildInProgress()) {
     auto same = std::find_if(pending_.begin(), pending_.end(), [kind](const Request& r) { return r.kind == kind; });
-    if (same == pending_.end())
-      pending_.push_back(request);
-    else if (same->origin == RequestOrigin::Schedule || request.origin == RequestOrigin::Exit)
-      same->origin = request.origin;
+    if (same == pending_.end()) {
+      pending_.push_back(std::move(request));
+    } else {
+      if (same->origin == RequestOrigin::Schedule || request.origin == RequestOrigin::Exit)
+        same->origin = request.origin;
+      if (request.scheduled) {
+        // Dropped, the waiting request puts back what its first scheduled run found stored.
+        if (same->scheduled)
+          same->scheduled->after = request.scheduled->after;
+        else
+          same->scheduled = request.scheduled;
+      }
+    }
     if (!runInProgress_) RunDeferredAfterBuilds();
     return;
   }
   RunNow(request);
   RunDeferred();
+}
+
+// A scheduled run that will not run leaves its schedule as it was before it came due: due again
+// at the next start, never skipped to the interval after.
+void Form1::Drop(const Request& request) {
+  if (request.scheduled) schedule::PutBack(*request.scheduled);
+}
+
+void Form1::DropPending() {
+  // The newest change first: a request that served several scheduled runs puts back the oldest
+  // values last.
+  for (auto it = pending_.rbegin(); it != pending_.rend(); ++it) Drop(*it);
+  pending_.clear();
 }
 
 void Form1::RunNow(Request request) {
@@ -70,7 +95,11 @@ void Form1::RunNow(Request request) {
 
 void Form1::AskEnd() {
   exitPending_ = true;
-  std::erase_if(pending_, [](const Request& r) { return r.origin == RequestOrigin::Schedule; });
+  std::erase_if(pending_, [this](const Request& r) {
+    if (r.origin != RequestOrigin::Schedule) return false;
+    Drop(r);
+    return true;
+  });
 }
 
 void Form1::RunDeferred() {

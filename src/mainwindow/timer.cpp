@@ -95,11 +95,15 @@ void Form1::Scheduler() {
   settings::Write(settings::kTimer, settings::kCancel, "0");
   // A next run that cannot be stored would leave this one due at every minute: this run goes
   // ahead, and the schedule rests until the program starts again.
+  const schedule::Change change{schedule::AsNextRun(mode, stored), next};
   if (!schedule::StoreOwnValues(next)) scheduleHeld_ = true;
   settings::Write(settings::kTimer, settings::kFinish, "0");
-  // A run in progress keeps this one waiting until it has ended; a pending end drops it.
+  // A run in progress keeps this one waiting until it has ended; an end that comes first drops
+  // it, and the schedule then gets back what it held before this run came due.
   requestOrigin_ = RequestOrigin::Schedule;
+  if (!scheduleHeld_) scheduledChange_ = change;
   Text5.SetText("");
   Text5.SetText("2");
   requestOrigin_ = RequestOrigin::User;
+  scheduledChange_.reset();
 }

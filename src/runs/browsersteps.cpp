@@ -41,6 +41,14 @@ bool IsBrowserProfileFolder(const std::string& folder) {
 
 namespace {
 
+// A folder as a step resolved it, just before it looks inside: a profile folder by what it
+// resolved to then (its identity), whatever the guard said a moment ago about its text. A missing
+// folder holds nothing, and is none.
+bool IsProfileRoot(const rt::WalkRoot& root) {
+  const std::string resolved = rt::ResolvedFolderPath(root);
+  return !resolved.empty() && plugins::IsSafePath(resolved, false) && !IsSystemFolder(root);
+}
+
 // The Netscape/Mozilla profile folders: the numbered values "net0", "net1", ... up to the first
 // missing one (at most 100), each trimmed, leaving out those that are no profile folder and those
 // that name a folder taken before. The value "net" (what the window's box shows) is none of them.
@@ -102,7 +110,7 @@ void runs::Run::BrowserFileStep(const char* code, const std::string& folder, con
   if (Ended() || !settings::IsOn(settings::kOptionWin, code)) return;
   MarkStatus(code, true);
   const rt::WalkRoot root(folder);
-  const bool resolvedToOne = root.Resolved().empty() || IsBrowserProfileFolder(rt::ResolvedFolderPath(root));
+  const bool resolvedToOne = root.Resolved().empty() || IsProfileRoot(root);
   if (!IsBrowserProfileFolder(folder) || !resolvedToOne) {
     MarkStatus(code, false);
     return;
@@ -130,12 +138,13 @@ void runs::Run::BrowserFileStep(const char* code, const std::string& folder, con
 }
 
 namespace {
-// The cache folder as its root resolved: the profile folder's own sub-folder of that name, and
-// not a link that leads elsewhere (the profile folder itself may be reached through one).
+// The cache folder as its root resolved: the own sub-folder of that name of a profile folder (as
+// that resolves now: no system folder, whatever its text said), and not a link that leads
+// elsewhere (the profile folder itself may be reached through one).
 bool IsOwnCacheFolder(const rt::WalkRoot& cache, const std::string& folder, const char* name) {
-  const std::wstring parent = rt::WalkRoot(folder).Resolved();
-  if (parent.empty() || cache.Resolved().empty()) return false;
-  return rt::SameName(rt::JoinPath(parent, rt::ToWide(name)), cache.Resolved());
+  const rt::WalkRoot profile(folder);
+  if (!IsProfileRoot(profile) || cache.Resolved().empty()) return false;
+  return rt::SameName(rt::JoinPath(profile.Resolved(), rt::ToWide(name)), cache.Resolved());
 }
 }  // namespace
 

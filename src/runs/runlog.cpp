@@ -52,8 +52,9 @@ rt::ReplacingFile* logInProgress = nullptr;
 void Run::WriteLog() {
   std::string path = rt::JoinPath(rt::ProgramFolder(), "eraselog.txt");
   if (logInProgress) logInProgress->Abandon();
-  // A read-only, hidden or system log is replaced all the same.
-  if (rt::FileExists(path)) rt::SetAttr(path, FILE_ATTRIBUTE_ARCHIVE);
+  // A read-only, hidden or system log is replaced all the same; a log that shares its data with
+  // another name (a hard link) keeps that file's attributes as they are.
+  if (rt::FileExists(path)) rt::SetAttrOfSoleName(path, FILE_ATTRIBUTE_ARCHIVE);
   // Written line by line as the rows are read, never whole in memory.
   rt::ReplacingFile log(path);
   logInProgress = &log;

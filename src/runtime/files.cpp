@@ -176,6 +176,25 @@ bool SameName(std::wstring_view a, std::wstring_view b) {
          (a.empty() || CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) == CSTR_EQUAL);
 }
 
+std::string SystemAnsiSpelling(std::wstring_view wide, unsigned codePage) {
+  if (IsAscii(wide)) return std::string(wide.begin(), wide.end());
+  const int size = static_cast<int>(wide.size());
+  int n = WideCharToMultiByte(codePage, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string a(n > 0 ? n : 0, '\0');
+  if (n > 0) WideCharToMultiByte(codePage, 0, wide.data(), size, a.data(), n, nullptr, nullptr);
+  return a;
+}
+
+bool KeepLineNames(std::string_view line, std::wstring_view wide, unsigned codePage) {
+  const std::wstring w = ToWide(line, codePage);
+  if (SameName(w, wide)) return true;
+  if (IsAscii(wide)) return false;  // spelled alike every way
+  bool lossy = false;
+  const std::string shown = ToAnsi(wide, &lossy, codePage);
+  if (!lossy) return false;  // the code page spells it: the line would have named it as it is
+  return SameName(w, ToWide(shown, codePage)) || SameName(w, ToWide(SystemAnsiSpelling(wide, codePage), codePage));
+}
+
 DWORD GetAttr(const std::string& path) {
   if (path.empty() || HasWildcard(path)) return kNoAttributes;
   return GetFileAttributesA(path.c_str());
@@ -550,6 +569,16 @@ DWORD LinkCount(const std::string& path) {
   DWORD links = GetFileInformationByHandle(h, &info) ? info.nNumberOfLinks : 0;
   CloseHandle(h);
   return links;
+}
+
+bool SetAttrOfSoleName(const std::string& path, DWORD attributes) {
+  HANDLE h = OpenNoFollow(path, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info{};
+  // Asked of the handle that changes it: a name linked meanwhile cannot slip in between.
+  if (GetFileInformationByHandle(h, &info) && info.nNumberOfLinks == 1) return SetOpenedAttr(h, attributes);  // closes it
+  CloseHandle(h);
+  return false;
 }
 
 bool CreateFolder(const std::string& path) {

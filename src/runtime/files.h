@@ -50,9 +50,19 @@ std::wstring FullPath(const std::wstring& path);
 // ToAnsi spells what the code page lacks as "?" (never as a look-alike letter) and says so in *lossy.
 std::wstring ToWide(std::string_view ansi, unsigned codePage = kAnsiCodePage);
 std::string ToAnsi(std::wstring_view wide, bool* lossy = nullptr, unsigned codePage = kAnsiCodePage);
+// The spelling the system's own ANSI calls give a wide text (FindFirstFileA, RegQueryValueExA): a
+// near letter where the code page lacks one but has a look-alike ("L" for "\u0141"), "?" where it
+// has none. Never a name to open (it may name another file): only for recognising what was
+// written through those calls.
+std::string SystemAnsiSpelling(std::wstring_view wide, unsigned codePage = kAnsiCodePage);
 // Two names (or paths) that are one for the file system: equal but for letter case, compared as
 // wide characters.
 bool SameName(std::wstring_view a, std::wstring_view b);
+// Whether a line of a keep list (ANSI text) names a wide name, letter case aside: the name itself,
+// the spelling this program shows for it (ToAnsi: "?" for the letters the code page lacks), or the
+// one the system's ANSI calls give it (a keep list written from those). A line of such a spelling
+// may name more than one: keeping one too many is safe, losing a kept one is not.
+bool KeepLineNames(std::string_view line, std::wstring_view wide, unsigned codePage = kAnsiCodePage);
 
 constexpr DWORD kNoAttributes = INVALID_FILE_ATTRIBUTES;
 DWORD GetAttr(const std::string& path);          // kNoAttributes when missing or a wildcard path
@@ -125,6 +135,10 @@ bool MarkForDeletion(HANDLE h, bool on = true);
 // The number of names (hard links) the file has; 0 when it cannot be opened. A file of more than
 // one name shares its content and attributes with the others: they must not change through it.
 DWORD LinkCount(const std::string& path);
+
+// Sets the attributes of a file that has no other name: a file with hard links shares its
+// attributes with every name, and stays as it is (false). Never through a link.
+bool SetAttrOfSoleName(const std::string& path, DWORD attributes);
 
 bool CreateFolder(const std::string& path);       // creates the missing folders of an absolute path
 

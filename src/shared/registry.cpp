@@ -19,4 +19,39 @@ LONG QueryWhole(HKEY key, const char* name, DWORD& type, std::string& data) {
   return r;
 }
 
+LONG ReadStringValues(HKEY root, const std::string& path, std::vector<WideValue>& out) {
+  out.clear();
+  Key key;
+  LONG status = key.Open(root, path, KEY_QUERY_VALUE);
+  if (status != ERROR_SUCCESS) return status;
+  std::vector<wchar_t> name(16384);  // the longest value name the registry allows, and its NUL
+  std::vector<BYTE> data(1024);
+  for (DWORD i = 0;;) {
+    DWORD nameLen = static_cast<DWORD>(name.size()), type = 0, dataLen = static_cast<DWORD>(data.size());
+    LONG r = RegEnumValueW(key.get(), i, name.data(), &nameLen, nullptr, &type, data.data(), &dataLen);
+    if (r == ERROR_NO_MORE_ITEMS) return ERROR_SUCCESS;
+    if (r == ERROR_MORE_DATA && dataLen > data.size()) {
+      data.resize(dataLen + sizeof(wchar_t));  // and the same value again
+      continue;
+    }
+    if (r != ERROR_SUCCESS) return r;
+    ++i;
+    if (type != REG_SZ) continue;
+    size_t chars = dataLen / sizeof(wchar_t);
+    std::wstring text(reinterpret_cast<const wchar_t*>(data.data()), chars);
+    if (size_t nul = text.find(L'\0'); nul != std::wstring::npos) text.resize(nul);
+    out.push_back({std::wstring(name.data(), nameLen), std::move(text)});
+  }
+}
+
+bool WriteWideString(HKEY root, const std::string& path, const std::wstring& name, const std::wstring& data) {
+  HKEY k = nullptr;
+  if (RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &k, nullptr) != ERROR_SUCCESS)
+    return false;
+  LONG r = RegSetValueExW(k, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                          static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
+  RegCloseKey(k);
+  return r == ERROR_SUCCESS;
+}
+
 }  // namespace reg

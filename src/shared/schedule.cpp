@@ -165,6 +165,28 @@ bool StoreOwnValues(const NextRun& next) {
   return stored;
 }
 
+NextRun AsNextRun(Mode mode, const Stored& stored) {
+  NextRun n;
+  n.mode = mode;
+  if (mode == kMinutes) n.minute = stored.nextMinute;
+  if (mode == kMinutes || mode == kHours) {
+    n.hour = stored.nextHour;
+    n.at = stored.nextAt;
+  }
+  if (*NextDateValue(mode)) n.date = stored.nextDate;
+  return n;
+}
+
+bool PutBack(const Change& change) {
+  const Mode mode = change.after.mode;
+  if (mode == kNone || change.before.mode != mode) return false;
+  const NextRun now = AsNextRun(mode, ReadStored(mode));
+  if (now.minute != change.after.minute || now.hour != change.after.hour || now.at != change.after.at ||
+      now.date != change.after.date)
+    return false;
+  return StoreOwnValues(change.before);
+}
+
 bool IsDue(Mode mode, int interval, const Stored& stored, const SYSTEMTIME& now, SYSTEMTIME* due) {
   if (mode == kNone || interval < 1 || interval > MaxInterval(mode)) return false;
   if (mode == kDays || mode == kWeeks || mode == kMonths) {

@@ -71,6 +71,17 @@ Stored ReadStored(Mode mode);
 // minutes, "nexthoure" and "nextrun" for hours, "nextday", "nextweek" or "nextmnth" for the others.
 // False when one of them could not be written.
 bool StoreOwnValues(const NextRun& next);
+// What a scheduled run changed in the store: the mode's own values before it came due, and the
+// next run stored for it then. A run that is dropped before it starts (the program ends first)
+// puts them back, so that the schedule is due again at the next start.
+struct Change {
+  NextRun before, after;
+};
+// The values ReadStored gave, as the next run they name.
+NextRun AsNextRun(Mode mode, const Stored& stored);
+// Stores `before` again, unless the store no longer holds `after` (a schedule applied since is
+// left as it is). True when the values were put back.
+bool PutBack(const Change& change);
 // The name of the value that holds a mode's next date ("" for minutes and hours).
 const char* NextDateValue(Mode mode);
 

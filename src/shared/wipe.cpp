@@ -180,8 +180,10 @@ DWORD EraseOneFileWith(const rt::FoundFile& file, bool clearAttributes, const Ov
   const bool readOnly = known && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
   const bool otherLinks = known && info.nNumberOfLinks > 1;
 
+  // Everything that could keep the file from going, or from being overwritten, is settled before
+  // anything happens to it: the overwrite comes only once its deletion is sure to go ahead.
+  HANDLE writer = INVALID_HANDLE_VALUE;
   if (!result && secure) {
-    HANDLE writer = INVALID_HANDLE_VALUE;
     if (readOnly && !clearAttributes) {
       result = ERROR_ACCESS_DENIED;  // it could not be deleted: it is not overwritten either
     } else if (otherLinks || GetFileType(h) != FILE_TYPE_DISK) {
@@ -196,10 +198,12 @@ DWORD EraseOneFileWith(const rt::FoundFile& file, bool clearAttributes, const Ov
         if (writer == INVALID_HANDLE_VALUE) result = GetLastError();
       }
     }
-    if (!result && !overwrite(writer != INVALID_HANDLE_VALUE ? writer : h)) result = kNotOverwritten;
-    if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
   }
+  // The caller's own step that must succeed for the file to go (a cache entry that names it), while
+  // the file is held and still whole: a step that fails leaves its content as it was.
   if (!result && first) result = first();
+  if (!result && secure && !overwrite(writer != INVALID_HANDLE_VALUE ? writer : h)) result = kNotOverwritten;
+  if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
   // What `first` did to the file, in one question: its size, and whether its deletion is under way
   // already (the URL cache deletes an entry's file by its name, which this handle lets it do).
   bool pending = false;

@@ -44,8 +44,10 @@ DWORD EraseOneFile(const std::string& path, DWORD listedAttributes, bool clearAt
 // The same with an overwrite of the caller's own (none when it is empty): it gets the file opened
 // for reading and writing, is called only for a plain disk file without other hard links, and
 // returns true when it has overwritten the whole file. `first`, when given, runs once the file is
-// open, has passed every check and is overwritten, before its attributes change and it is deleted:
-// the file is deleted only when it returns 0, and its error is the result otherwise. `size`, when
+// open and has passed every check, before it is overwritten, its attributes change and it is
+// deleted: the file is overwritten and deleted only when it returns 0, and its error is the result
+// otherwise (the file then stays as it was). An overwrite that fails after it has run is a failed
+// erase (kNotOverwritten), whatever `first` did to the file. `size`, when
 // given, receives the size of the file erased (asked of the open file once `first` has run).
 using Overwrite = std::function<bool(HANDLE file)>;
 DWORD EraseOneFileWith(const rt::FoundFile& file, bool clearAttributes, const Overwrite& overwrite,

@@ -164,6 +164,34 @@ TEST_F(BrowserSteps, AFolderSwappedForALinkDuringTheStepsErasesNothingOutside) {
   rt::DeleteTree("C:\\velk-tests\\outside");
 }
 
+// The Opera folder passed the guard a moment ago (its cookie step looked at it), and then becomes a
+// link to the user's profile folder just before the cache step: the cache step knows the profile
+// folder by what the folder resolves to now, and takes nothing from the "Cache4" there.
+TEST_F(BrowserSteps, AFolderThatTurnedIntoASystemFolderSinceTheGuardSawItIsNotWalked) {
+  std::string opera = ts::Scratch() + "\\Opera Profile";
+  ts::WriteFile(opera + "\\cookies4.dat", "c");
+  ts::WriteFile(opera + "\\Cache4\\a.tmp", "1");
+  const std::string profile = rt::WithoutTrailingSlash(SpecialFolderPath(CSIDL_PROFILE));
+  const std::string decoy = profile + "\\Cache4\\" + rt::FileNameOf(ts::Scratch()) + ".tmp";
+  ASSERT_FALSE(ts::Exists(decoy));
+  ts::WriteFile(decoy, "the user's");
+  StoreBrowserFolder(settings::kOpera, opera);
+  mw::Enable({"18", "20"});
+  Form1& f = Main();
+  f.Load();
+  ts::AroundResolving swap(opera + "\\Cache4", 1, ts::AroundResolving::kBefore, [&] {
+    rt::DeleteTree(opera);
+    ts::HostLink(profile, opera);
+  });
+  f.chameleonButton5_Click();
+  EXPECT_TRUE(swap.Ran());
+  EXPECT_EQ(mw::DetailRows(f), (Rows{"Cleaning Opera Cookies  <OK>"}));
+  EXPECT_EQ(ts::ReadFile(decoy), "the user's");
+  ts::HostUnlink(opera);
+  DeleteFileA(decoy.c_str());
+  RemoveDirectoryA((profile + "\\Cache4").c_str());
+}
+
 // A stored folder that is no profile folder names no file: its steps give no row and no count,
 // and their status rows are done all the same.
 TEST_F(BrowserSteps, AFolderThatIsNoProfileFolderNamesNoFile) {

@@ -435,6 +435,53 @@ TEST_F(IeTest, ACacheEntryGoesOnlyWhileItsFilesNameIsHeld) {
   rt::DeleteTree("C:\\velk-tests\\outside");
 }
 
+// A cookie's entry goes once its file has gone, and the cache deletes the entry's file by its name:
+// another program puts a link at a cookie's name after the cookie went (here, while the next
+// cookie is erased). The entry keeps the name, and the file the link leads to stays.
+TEST_F(IeTest, ACookieEntryWhoseNameALinkTookMeanwhileStays) {
+  std::string first = ts::AddCookie("a-first.example", "1");
+  std::string second = ts::AddCookie("b-second.example", "2");
+  ASSERT_LT(rt::LCase(first), rt::LCase(second));
+  std::string outside = "C:\\velk-tests\\outside\\" + rt::FileNameOf(ts::Scratch()) + "\\precious.txt";
+  ts::WriteFile(outside, "precious");
+  ts::BeforeErasing link(second, [&] { ts::HostLink(outside, first); });
+  mw::Enable({"1"});
+  Form1& f = Main();
+  f.Load();
+  f.chameleonButton5_Click();
+  EXPECT_TRUE(link.Ran());
+  EXPECT_EQ(ts::ReadFile(outside), "precious");
+  EXPECT_FALSE(ts::Exists(second));
+  Rows cookies = ts::CacheUrls("Cookie:");
+  ts::HostUnlink(first);
+  ASSERT_EQ(cookies.size(), 1u);
+  EXPECT_NE(cookies[0].find("a-first.example"), std::string::npos);
+  rt::DeleteTree("C:\\velk-tests\\outside");
+}
+
+// With "secure_clean" and secure erasing on, an entry the browser holds (its page is shown) cannot
+// go: its file keeps its content, unwritten, and its row says so; the free entry goes overwritten.
+TEST_F(IeTest, ALockedEntryKeepsItsFileWholeUnderSecureClean) {
+  settings::Write(settings::kSecureClean, "1");
+  settings::Write(settings::kOptionOption, settings::kOptSecureErase, "1");
+  const char* url = "http://shown.example/page.html";
+  std::string locked = ts::AddCacheEntry(url, "on screen");
+  std::string page = ts::AddCacheEntry("http://shown.example/other.html", "free");
+  char info[4096];
+  DWORD size = sizeof info;
+  ASSERT_TRUE(RetrieveUrlCacheEntryFileA(url, reinterpret_cast<INTERNET_CACHE_ENTRY_INFOA*>(info), &size, 0));
+  mw::Enable({"2"});
+  Form1& f = Main();
+  f.Load();
+  f.chameleonButton5_Click();
+  EXPECT_EQ(ts::ReadFile(locked), "on screen");
+  EXPECT_TRUE(ts::InCache(url));
+  UnlockUrlCacheEntryFileA(url, 0);  // (the cache then deletes the entry the erase asked it to)
+  EXPECT_EQ(Sorted(mw::DetailRows(f)), Sorted(Rows{CacheRow(locked, "<FAILED>"), CacheRow(page)}));
+  EXPECT_EQ(f.txtfilecount.Text(), "1");
+  EXPECT_FALSE(ts::Exists(page));
+}
+
 TEST_F(IeTest, ACacheFileBehindALinkedFolderIsNeverTouched) {
   // One of the cache's own folders is replaced by a link to a folder elsewhere.
   std::string local = ts::AddCacheEntry("http://linked.example/precious.html", "cached");

@@ -232,6 +232,26 @@ TEST_F(Plugins, DeleteAsksAndDeletesTheFileTheRowCameFrom) {
   EXPECT_EQ(f.View1.Text(2), "beta ");  // the row stays until the list is filled again
 }
 
+// A plug-in file that is another name of a file elsewhere (a hard link): Delete takes the name
+// from the plugins folder, and the other file keeps its content and its attributes.
+TEST_F(Plugins, DeletingAHardLinkedPlugInLeavesTheOtherFileAsItWas) {
+  rt::SetMessageBoxHandler([](const rt::MessageBoxCall&) { return IDYES; });
+  const std::string link = ts::ProgramDir() + "\\plugins\\beta .vk";
+  const std::string other = ts::Scratch() + "\\elsewhere.txt";
+  ts::WriteFile(other, "someone's file");
+  ASSERT_TRUE(DeleteFileA(link.c_str()));
+  ASSERT_TRUE(CreateHardLinkA(link.c_str(), other.c_str(), nullptr));
+  SetFileAttributesA(other.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+  const DWORD attributes = GetFileAttributesA(other.c_str());
+  Form2& f = OpenPage();
+  es::ClickRowText(f.View1, 2);
+  f.chameleonButton9.PerformClick();
+  EXPECT_FALSE(ts::Exists(link));
+  EXPECT_EQ(GetFileAttributesA(other.c_str()), attributes);
+  EXPECT_EQ(ts::ReadFile(other), "someone's file");
+  SetFileAttributesA(other.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST_F(Plugins, ImportCopiesTheChosenFileAndNeverOntoItself) {
   std::vector<forms::FileDialogCall> shown;
   std::optional<std::string> choice;

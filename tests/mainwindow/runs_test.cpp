@@ -260,6 +260,31 @@ TEST_F(Runs, AReadOnlyLogIsReplaced) {
   EXPECT_EQ(Log(), ExpectedLog({}, "0", "0", "0.000 KB"));
 }
 
+// A log that is another name of a file elsewhere (a hard link): the run writes a log of its own
+// and the other file keeps its content and its attributes, read-only or not.
+TEST_F(Runs, AHardLinkedLogLeavesTheOtherFileAsItWas) {
+  const std::string log = ts::ProgramDir() + "\\eraselog.txt";
+  Form1& f = Main();
+  f.Load();
+  for (DWORD attributes : {DWORD(FILE_ATTRIBUTE_HIDDEN), DWORD(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN)}) {
+    SCOPED_TRACE(attributes);
+    const std::string other = ts::Scratch() + "\\elsewhere-" + std::to_string(attributes) + ".txt";
+    ts::WriteFile(other, "someone's notes");
+    DeleteFileA(log.c_str());
+    ASSERT_TRUE(CreateHardLinkA(log.c_str(), other.c_str(), nullptr));
+    SetFileAttributesA(other.c_str(), attributes);
+    const DWORD before = GetFileAttributesA(other.c_str());
+    f.chameleonButton6_Click();
+    EXPECT_EQ(GetFileAttributesA(other.c_str()), before);
+    EXPECT_EQ(ts::ReadFile(other), "someone's notes");
+    if (!(attributes & FILE_ATTRIBUTE_READONLY)) {
+      EXPECT_EQ(Log(), ExpectedLog({}, "0", "0", "0.000 KB"));
+    }
+    SetFileAttributesA(other.c_str(), FILE_ATTRIBUTE_NORMAL);
+    SetFileAttributesA(log.c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
+}
+
 TEST_F(Runs, ARunRequestedDuringARunWaitsForItsEnd) {
   Plant();
   Form1& f = Main();

@@ -464,6 +464,86 @@ TEST_F(TimerTest, AScheduledRunDueDuringARunWaitsForIt) {
   EXPECT_FALSE(f.RunInProgress());
 }
 
+// A scheduled run comes due during the user's erase run and waits behind it; then the user ends
+// the program, which drops the waiting run. Its schedule is left as it was before it came due: due
+// again at the next start, whatever the unit and whichever way the program ended.
+TEST_F(TimerTest, AScheduledRunDroppedByTheEndStaysDue) {
+  struct Unit {
+    const char* what;
+    const char* mode;
+    const char* name;  // the mode's own next run, and the text stored there
+    std::string next;
+  } units[] = {
+      {"daily", "3", settings::kNextDay, Date(2026, 12, 10)},
+      {"monthly", "5", settings::kNextMonth, Date(2026, 12, 10)},
+      {"every minute", "1", settings::kNextMinute, "0"},
+  };
+  struct End {
+    const char* what;
+    std::function<void(Form1&)> end;
+  } ends[] = {
+      {"the close box", [](Form1& f) { SendMessageA(f.hWnd(), WM_CLOSE, 0, 0); }},
+      {"Exit", [](Form1& f) { f.chameleonButton11.PerformClick(); }},
+      {"Exit of the tray menu", [](Form1& f) { f.a.PerformClick(); }},
+      {"the end of the session",
+       [](Form1& f) {
+         SendMessageA(f.hWnd(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+         SendMessageA(f.hWnd(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+       }},
+  };
+  for (const Unit& u : units) {
+    for (const End& e : ends) {
+      SCOPED_TRACE(std::string(u.what) + ", " + e.what);
+      MainFormInstance().Reset();
+      ts::ResetRegistry();
+      ts::Observed().exits.clear();
+      runs = 0;
+      mw::Enable({"11"});
+      settings::Write(settings::kTimer, settings::kScheduleMode, u.mode);
+      settings::Write(settings::kTimer, settings::kScheduleValue, "1");
+      settings::Write(settings::kTimer, settings::kNextHour, "10");
+      settings::Write(settings::kTimer, u.name, u.next);
+      Form1& f = Loaded();
+      f.Show();
+      std::string movedTo;
+      f.txtregcount.Change = [&] {
+        if (runs > 0 || f.txtregcount.Text() == "0") return;
+        Tick(f, At(2026, 12, 10, 10, 0, 5));  // due now: it waits behind the user's run
+        movedTo = Timer(u.name);
+        e.end(f);
+      };
+      mw::SetUserValue(mw::kRunMru, "a", "regedit");
+      f.chameleonButton5_Click();
+      EXPECT_EQ(runs, 1) << "the scheduled run was asked for";
+      EXPECT_NE(movedTo, u.next) << "and its next run stored at once";
+      EXPECT_EQ(ts::Observed().exits, (std::vector<int>{0}));
+      EXPECT_EQ(Timer(u.name), u.next) << "dropped, the run stays due";
+      EXPECT_EQ(Timer(settings::kNextHour), "10");
+    }
+  }
+}
+
+// Only the values the scheduler stored go back: a schedule the user applied meanwhile stays.
+TEST_F(TimerTest, ADroppedScheduledRunLeavesANewScheduleAsItIs) {
+  mw::Enable({"11"});
+  settings::Write(settings::kTimer, settings::kScheduleMode, "3");
+  settings::Write(settings::kTimer, settings::kScheduleValue, "1");
+  settings::Write(settings::kTimer, settings::kNextDay, Date(2026, 12, 10));
+  Form1& f = Loaded();
+  f.Show();
+  f.txtregcount.Change = [&] {
+    if (runs > 0 || f.txtregcount.Text() == "0") return;
+    Tick(f, At(2026, 12, 10, 10, 0, 5));
+    settings::Write(settings::kTimer, settings::kNextDay, Date(2026, 12, 20));  // a new Apply
+    SendMessageA(f.hWnd(), WM_CLOSE, 0, 0);
+  };
+  mw::SetUserValue(mw::kRunMru, "a", "regedit");
+  f.chameleonButton5_Click();
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(ts::Observed().exits, (std::vector<int>{0}));
+  EXPECT_EQ(Timer(settings::kNextDay), Date(2026, 12, 20));
+}
+
 TEST_F(TimerTest, NoTickBeforeTheWindowHasLoaded) {
   settings::Write(settings::kTimer, settings::kScheduleMode, "3");
   settings::Write(settings::kTimer, settings::kScheduleValue, "1");
