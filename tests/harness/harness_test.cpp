@@ -92,3 +92,35 @@ TEST_F(Harness, ScratchFoldersLieOnDriveC) {
 }
 
 }  // namespace
+
+namespace {
+
+// This test program itself, run again with other arguments: its exit code.
+DWORD RunThisProgram(const std::string& arguments) {
+  char self[MAX_PATH];
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  std::string command = "\"" + std::string(self) + "\" " + arguments;
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;  // its report goes nowhere
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
+    return ~0u;
+  WaitForSingleObject(pi.hProcess, 60000);
+  DWORD code = ~0u;
+  GetExitCodeProcess(pi.hProcess, &code);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return code;
+}
+
+// A test program that runs none of its tests has tested nothing: it fails, whatever chose none.
+TEST(TestPrograms, OneThatRunsNoTestFails) {
+  for (const char* arguments : {"--gtest_filter=NoSuchSuite.*", "--gtest_repeat=0", "--gtest_filter=TestPrograms.*:-*"}) {
+    SCOPED_TRACE(arguments);
+    EXPECT_EQ(RunThisProgram(arguments), 1u);
+  }
+  EXPECT_EQ(RunThisProgram("--gtest_filter=Harness.ScratchFoldersLieOnDriveC"), 0u);
+}
+
+}  // namespace
