@@ -7,6 +7,9 @@
 //                            checked, deleted through the handle
 //   walk <folder>            the test run's floor: a recursive FindFirstFileA/FindNextFileA walk
 //                            that counts the files and adds up their sizes
+//   plugin <folder> <n> <flag>  an erase run with only a plug-in of n entries "folder=<folder>\*.tmp,<flag>"
+//                            (the folder holds one such file, and no sub-folder): what a walk of
+//                            the sub-folders (flag 1) costs beside the folder's own listing (0)
 //   micro <folder>           where an erase's time goes: the listing, then the erase of each file
 //   wipe <file> <passes>     WipeFile over one file
 //   rows <n>                 n rows added to a shown detail list (forms::ListView), each selected
@@ -33,6 +36,7 @@
 #include "runtime/app.h"
 #include "runtime/files.h"
 #include "runtime/pump.h"
+#include "runtime/textfile.h"
 #include "shared/settings.h"
 #include "shared/wipe.h"
 
@@ -78,6 +82,33 @@ int Run(const std::string& windows, bool erase) {
          meter.WorstSent(t0, t1) - t0, meter.worstPost * 1000, (logEnd - logStart) * 1000,
          meter.Worst(logStart, logEnd) * 1000);
   fflush(stdout);
+  return 0;
+}
+
+int PluginRun(const std::string& folder, int entries, const std::string& flag) {
+  const std::string program = folder + "-program";
+  rt::CreateFolder(program + "\\plugins");
+  rt::SetProgramFolder(program);
+  RegDeleteTreeA(HKEY_LOCAL_MACHINE, (std::string(settings::kRoot) + "\\option").c_str());
+  settings::Write(settings::kOptionOption, settings::kOptNoLog, "1");
+  std::string plugin = "Bench\r\nbench\r\nmany folder entries\r\nfiles\r\n";
+  for (int i = 0; i < entries; ++i) plugin += "folder=" + folder + "\\*.tmp," + flag + "\r\n";
+  plugin += "registry\r\n";
+  rt::WriteFileReplacing(program + "\\plugins\\bench.vk", plugin);
+  rt::WriteFileReplacing(program + "\\slectplg.cln", "bench\r\n");
+  rt::CreateFolder(folder);
+  rt::WriteFileReplacing(folder + "\\a.tmp", "one file");
+  Form1& f = MainForm();
+  if (getenv("BENCH_HIDDEN")) f.Load(); else f.Show();
+  rt::DoEvents();
+  double t0 = Seconds();
+  f.chameleonButton5.PerformClick();
+  rt::DoEvents();
+  double t1 = Seconds();
+  printf("files=%s entries=%d seconds=%.3f peak_mb=%.1f\n", f.txtfilecount.Text().c_str(), entries, t1 - t0,
+         bench::PeakMegabytes());
+  fflush(stdout);
+  rt::DeleteTree(program);
   return 0;
 }
 
@@ -310,10 +341,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   if (args.size() >= 3 && (args[1] == "bare" || args[1] == "walk")) return Bare(args[2], args[1] == "bare");
   if (args.size() >= 3 && args[1] == "checked") return Checked(args[2]);
   if (args.size() >= 3 && args[1] == "micro") return Micro(args[2]);
+  if (args.size() >= 5 && args[1] == "plugin") return PluginRun(args[2], atoi(args[3].c_str()), args[4]);
   if (args.size() >= 4 && args[1] == "wipe") return Wipe(args[2], args[3]);
   if (args.size() >= 3 && args[1] == "rows") return Rows(atoi(args[2].c_str()));
   if (args.size() >= 3 && args[1] == "rows-bare") return RowsBare(atoi(args[2].c_str()));
-  fprintf(stderr, "bench_velk erase|test <windows folder> | bare|checked|walk|micro <folder> | wipe <file> <passes> | "
-                  "rows|rows-bare <n>\n");
+  fprintf(stderr, "bench_velk erase|test <windows folder> | bare|checked|walk|micro <folder> | plugin <folder> <n> <flag> | "
+                  "wipe <file> <passes> | rows|rows-bare <n>\n");
   return 2;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <type_traits>
 
 #include "runtime/filewalk.h"
@@ -562,15 +563,6 @@ bool IsInsideFolder(std::string_view path, std::string_view folder) {
   return LiesIn(WithoutTrailingSlash(FullPath(ToWide(path))), WithoutTrailingSlash(FullPath(ToWide(folder))));
 }
 
-DWORD LinkCount(const std::string& path) {
-  HANDLE h = OpenNoFollow(path, FILE_READ_ATTRIBUTES);
-  if (h == INVALID_HANDLE_VALUE) return 0;
-  BY_HANDLE_FILE_INFORMATION info{};
-  DWORD links = GetFileInformationByHandle(h, &info) ? info.nNumberOfLinks : 0;
-  CloseHandle(h);
-  return links;
-}
-
 bool SetAttrOfSoleName(const std::string& path, DWORD attributes) {
   HANDLE h = OpenNoFollow(path, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES);
   if (h == INVALID_HANDLE_VALUE) return false;
@@ -622,34 +614,48 @@ bool ReadFolder(const std::string& folder, std::vector<FileEntry>& out) {
 }
 
 // By wide names, each spelled in ANSI as well; the wide one kept only where the spelling lost some.
+// The folder is read through a handle of its own, many entries a call (the platform's FindFirstFile
+// takes a few at a time: under Wine a listing costs a fifth more that way).
 bool ReadFolder(const std::wstring& folder, std::vector<FileEntry>& out) {
   out.clear();
   if (folder.empty() || folder.find_first_of(L"*?") != std::wstring::npos) return false;
-  WIN32_FIND_DATAW fd;
-  std::wstring query = JoinPath(folder, L"*");
-  HANDLE h = FindFirstFileExW(query.c_str(), FindExInfoBasic, &fd, FindExSearchNameMatch, nullptr,
-                              FIND_FIRST_EX_LARGE_FETCH);
-  if (h == INVALID_HANDLE_VALUE) {
-    if (GetLastError() != ERROR_FILE_NOT_FOUND) return false;
-    DWORD a = GetFileAttributesW(folder.c_str());
-    return a != kNoAttributes && (a & FILE_ATTRIBUTE_DIRECTORY);
+  HANDLE h = CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  constexpr DWORD kBuffer = 64 * 1024;
+  std::unique_ptr<LONGLONG[]> buffer(new LONGLONG[kBuffer / sizeof(LONGLONG)]);  // the entries' alignment
+  auto filetime = [](const LARGE_INTEGER& t) {
+    return FILETIME{static_cast<DWORD>(t.QuadPart), static_cast<DWORD>(static_cast<ULONGLONG>(t.QuadPart) >> 32)};
+  };
+  bool ok = true;
+  for (FILE_INFO_BY_HANDLE_CLASS what = FileFullDirectoryRestartInfo;; what = FileFullDirectoryInfo) {
+    if (!GetFileInformationByHandleEx(h, what, buffer.get(), kBuffer)) {
+      ok = GetLastError() == ERROR_NO_MORE_FILES;  // the end, or a folder with nothing in it
+      break;
+    }
+    const char* at = reinterpret_cast<const char*>(buffer.get());
+    for (;;) {
+      const auto* info = reinterpret_cast<const FILE_FULL_DIR_INFO*>(at);
+      std::wstring_view n(info->FileName, info->FileNameLength / sizeof(wchar_t));
+      if (n != L"." && n != L"..") {
+        FileEntry e;
+        bool lossy = false;
+        e.name = ToAnsi(n, &lossy);
+        if (lossy) e.wide = n;
+        e.attributes = info->FileAttributes;
+        e.size = static_cast<uint64_t>(info->EndOfFile.QuadPart);
+        e.creation = filetime(info->CreationTime);
+        e.lastAccess = filetime(info->LastAccessTime);
+        e.lastWrite = filetime(info->LastWriteTime);
+        out.push_back(std::move(e));
+      }
+      if (!info->NextEntryOffset) break;
+      at += info->NextEntryOffset;
+    }
   }
-  do {
-    std::wstring_view n = fd.cFileName;
-    if (n == L"." || n == L"..") continue;
-    FileEntry e;
-    bool lossy = false;
-    e.name = ToAnsi(n, &lossy);
-    if (lossy) e.wide = n;
-    e.attributes = fd.dwFileAttributes;
-    e.size = (static_cast<uint64_t>(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow;
-    e.creation = fd.ftCreationTime;
-    e.lastAccess = fd.ftLastAccessTime;
-    e.lastWrite = fd.ftLastWriteTime;
-    out.push_back(std::move(e));
-  } while (FindNextFileW(h, &fd));
-  FindClose(h);
-  return true;
+  CloseHandle(h);
+  if (!ok) out.clear();
+  return ok;
 }
 
 bool NameMatches(const FileEntry& entry, std::string_view pattern) {

@@ -132,12 +132,9 @@ DWORD DeleteExactFile(const std::string& path);
 // The handle needs DELETE access; false, with the system's error, when the mark was refused.
 bool MarkForDeletion(HANDLE h, bool on = true);
 
-// The number of names (hard links) the file has; 0 when it cannot be opened. A file of more than
-// one name shares its content and attributes with the others: they must not change through it.
-DWORD LinkCount(const std::string& path);
-
-// Sets the attributes of a file that has no other name: a file with hard links shares its
-// attributes with every name, and stays as it is (false). Never through a link.
+// Sets the attributes of a file that has no other name: a file of more than one name (hard links)
+// shares its content and attributes with the others, which must not change through it; it stays
+// as it is (false). Never through a link.
 bool SetAttrOfSoleName(const std::string& path, DWORD attributes);
 
 bool CreateFolder(const std::string& path);       // creates the missing folders of an absolute path

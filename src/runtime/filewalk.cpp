@@ -49,8 +49,8 @@ FileWalk::FileWalk(const WalkRoot& root, const std::string& folder, std::string_
                    size_t lookahead)
     : root_(root), mask_(mask), lookahead_(std::max<size_t>(lookahead, 1)),
       filesReady_(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {
-  lister_ = std::thread(&FileWalk::List, this, folder, includeStartFolder);
-  preparer_ = std::thread(&FileWalk::PrepareListed, this);
+  lister_ = Work([this, folder, includeStartFolder] { List(folder, includeStartFolder); });
+  preparer_ = Work([this] { PrepareListed(); });
 }
 
 FileWalk::~FileWalk() {
@@ -60,8 +60,8 @@ FileWalk::~FileWalk() {
   }
   WakeAllConditionVariable(&room_);
   WakeAllConditionVariable(&listedReady_);
-  lister_.join();
-  preparer_.join();
+  lister_.Wait();
+  preparer_.Wait();
   CloseHandle(filesReady_);
 }
 

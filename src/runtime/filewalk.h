@@ -1,4 +1,4 @@
-// A walk over the files below a folder that lists ahead on a thread of its own while the caller
+// A walk over the files below a folder that lists ahead on a thread of the pool while the caller
 // uses the files listed so far: a walk over a tree of a million files neither waits for the whole
 // listing before the first file nor holds all of it in memory, and the caller's windows stay
 // responsive while it waits for the listing.
@@ -11,10 +11,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "runtime/files.h"
+#include "runtime/workers.h"
 
 namespace rt {
 
@@ -70,7 +70,7 @@ class FileWalk {
   size_t wanted_ = 0;    // files the taker waits for; 0 when it does not wait
   bool listingEnded_ = false, ended_ = false, stop_ = false;
   std::deque<FoundFile> taken_;  // the taker's: taken from ready_, not yet handed out
-  std::thread lister_, preparer_;
+  Work lister_, preparer_;        // on threads of the pool: a walk starts no thread of its own
 };
 
 }  // namespace rt

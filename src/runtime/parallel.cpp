@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "runtime/pump.h"
+#include "runtime/workers.h"
 
 namespace rt {
 
@@ -24,8 +24,9 @@ void ParallelInOrder(size_t n, const std::function<DWORD(size_t)>& work,
   // workers do not signal each result: the calling thread takes the results that are ready every
   // few milliseconds, and its window messages wake it at once.
   HANDLE allDone = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  std::vector<std::thread> pool;
+  std::vector<Work> pool;
   int count = static_cast<int>(std::clamp<size_t>(threads < 1 ? 1 : threads, 1, n));  // no idle threads
+  pool.reserve(count);
   for (int t = 0; t < count; ++t) {
     pool.emplace_back([&] {
       NoYieldHere quiet;
@@ -46,7 +47,7 @@ void ParallelInOrder(size_t n, const std::function<DWORD(size_t)>& work,
     }
     WaitHandlingMessages(allDone, 10);
   }
-  for (auto& t : pool) t.join();
+  for (auto& t : pool) t.Wait();
   CloseHandle(allDone);
 }
 

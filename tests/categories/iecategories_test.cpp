@@ -172,25 +172,13 @@ TEST_F(IeTest, TheLoggedOnUsersBranchOnlyWhereItIsAKey) {
 
 // --- cookies --------------------------------------------------------------------------------------
 
-class Cookies : public IeTest {
+class Cookies : public ie::CookiesTest {
  protected:
-  void SetUp() override {
-    IeTest::SetUp();
-    folder = ts::Scratch() + "\\Cookies";
-    rt::CreateFolder(folder);
-    redirect = std::make_unique<ie::UserValueFor>(ie::kUserShellFolders, "Cookies", &folder);
-  }
-  void TearDown() override {
-    redirect.reset();
-    IeTest::TearDown();
-  }
   std::string Cookie(const std::string& name, const std::string& content) {
     ts::WriteFile(folder + "\\" + name, content);
     return folder + "\\" + name;
   }
   std::string Row(const std::string& name, const char* end = "<OK>") { return "Cookie Files = " + folder + "\\" + name + "  " + end; }
-  std::string folder;
-  std::unique_ptr<ie::UserValueFor> redirect;
 };
 
 TEST_F(Cookies, KeptCookiesAreNeverTouched) {
@@ -439,9 +427,11 @@ TEST_F(IeTest, ACacheEntryGoesOnlyWhileItsFilesNameIsHeld) {
 // another program puts a link at a cookie's name after the cookie went (here, while the next
 // cookie is erased). The entry keeps the name, and the file the link leads to stays.
 TEST_F(IeTest, ACookieEntryWhoseNameALinkTookMeanwhileStays) {
-  std::string first = ts::AddCookie("a-first.example", "1");
-  std::string second = ts::AddCookie("b-second.example", "2");
-  ASSERT_LT(rt::LCase(first), rt::LCase(second));
+  // The cache names the files at random; the erase takes them in the order of their names.
+  const std::string a = ts::AddCookie("a.example", "1"), b = ts::AddCookie("b.example", "2");
+  const bool aFirst = rt::LCase(rt::FileNameOf(a)) < rt::LCase(rt::FileNameOf(b));
+  const std::string first = aFirst ? a : b, second = aFirst ? b : a;
+  const std::string firstSite = aFirst ? "@a.example" : "@b.example";
   std::string outside = "C:\\velk-tests\\outside\\" + rt::FileNameOf(ts::Scratch()) + "\\precious.txt";
   ts::WriteFile(outside, "precious");
   ts::BeforeErasing link(second, [&] { ts::HostLink(outside, first); });
@@ -455,7 +445,7 @@ TEST_F(IeTest, ACookieEntryWhoseNameALinkTookMeanwhileStays) {
   Rows cookies = ts::CacheUrls("Cookie:");
   ts::HostUnlink(first);
   ASSERT_EQ(cookies.size(), 1u);
-  EXPECT_NE(cookies[0].find("a-first.example"), std::string::npos);
+  EXPECT_NE(cookies[0].find(firstSite), std::string::npos) << cookies[0];
   rt::DeleteTree("C:\\velk-tests\\outside");
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,23 @@ class IeTest : public mw::MainWindowTest {
   // The user's own Cookies folder (where WinInet keeps the cookies it is given).
   static std::string CookiesFolder() { return rt::WithoutTrailingSlash(SpecialFolderPath(CSIDL_COOKIES)); }
   std::string profileFixture;  // a folder of this test's own inside the user's profile folder
+};
+
+// The same, with the user's Cookies folder pointed at "Cookies" in the test's scratch folder.
+class CookiesTest : public IeTest {
+ protected:
+  void SetUp() override {
+    IeTest::SetUp();
+    folder = ts::Scratch() + "\\Cookies";
+    rt::CreateFolder(folder);
+    redirect = std::make_unique<UserValueFor>(kUserShellFolders, "Cookies", &folder);
+  }
+  void TearDown() override {
+    redirect.reset();
+    IeTest::TearDown();
+  }
+  std::string folder;
+  std::unique_ptr<UserValueFor> redirect;
 };
 
 }  // namespace ie

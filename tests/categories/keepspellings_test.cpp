@@ -69,18 +69,8 @@ void Type(const std::wstring& name, const std::wstring& address) {
   RegCloseKey(k);
 }
 
-class KeepSpellings : public ie::IeTest {
+class KeepSpellings : public ie::CookiesTest {
  protected:
-  void SetUp() override {
-    IeTest::SetUp();
-    folder = ts::Scratch() + "\\Cookies";
-    rt::CreateFolder(folder);
-    redirect = std::make_unique<ie::UserValueFor>(ie::kUserShellFolders, "Cookies", &folder);
-  }
-  void TearDown() override {
-    redirect.reset();
-    IeTest::TearDown();
-  }
   std::wstring Cookie(const std::wstring& user, const wchar_t* site) {
     return rt::ToWide(folder) + L"\\" + user + L"@" + site + L"[1].txt";
   }
@@ -108,8 +98,6 @@ class KeepSpellings : public ie::IeTest {
     f.chameleonButton5_Click();
     for (const std::string& row : mw::DetailRows(f)) EXPECT_EQ(row.find("<FAILED>"), std::string::npos) << row;
   }
-  std::string folder;
-  std::unique_ptr<ie::UserValueFor> redirect;
 };
 
 TEST_F(KeepSpellings, KeptCookiesComeThroughWhateverTheCodePageLacks) {

@@ -143,14 +143,29 @@ TEST(EraseOneFile, AFileThatCannotBeOverwrittenStaysWhole) {
     }
   }
 
-  // An overwrite that does not complete: the file stays, and nothing after the overwrite runs.
+  // The caller's own step that the erase needs (a cache entry's deletion) comes before the file is
+  // overwritten: one that fails leaves it unwritten and whole. An overwrite that does not complete
+  // after it leaves the file in place, and says so.
   std::string p = ts::Scratch() + "\\half.txt";
   ts::WriteFile(p, "half");
+  int overwrites = 0;
+  auto overwrite = [&](HANDLE) {
+    ++overwrites;
+    return false;
+  };
+  DWORD r = EraseOneFileWith(rt::FoundFile{p, FILE_ATTRIBUTE_ARCHIVE}, true, overwrite, nullptr,
+                             [] { return DWORD(ERROR_SHARING_VIOLATION); });
+  EXPECT_EQ(r, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  EXPECT_EQ(overwrites, 0);
+  EXPECT_EQ(ts::ReadFile(p), "half");
   bool firstRan = false;
-  DWORD r = EraseOneFileWith(rt::FoundFile{p, FILE_ATTRIBUTE_ARCHIVE}, true, [](HANDLE) { return false; }, nullptr,
-                             [&] { firstRan = true; return DWORD(0); });
+  r = EraseOneFileWith(rt::FoundFile{p, FILE_ATTRIBUTE_ARCHIVE}, true, overwrite, nullptr, [&] {
+    firstRan = overwrites == 0;
+    return DWORD(0);
+  });
   EXPECT_EQ(r, kNotOverwritten);
-  EXPECT_FALSE(firstRan);
+  EXPECT_TRUE(firstRan) << "before the overwrite";
+  EXPECT_EQ(overwrites, 1);
   EXPECT_EQ(ts::ReadFile(p), "half");
 }
 
