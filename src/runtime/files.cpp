@@ -619,7 +619,12 @@ bool ReadFolder(const std::string& folder, std::vector<FileEntry>& out) {
 bool ReadFolder(const std::wstring& folder, std::vector<FileEntry>& out) {
   out.clear();
   if (folder.empty() || folder.find_first_of(L"*?") != std::wstring::npos) return false;
-  HANDLE h = CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+  // "C:" alone is the current folder of drive C, and a share's root opens only as "\\server\share\".
+  std::wstring path = folder;
+  const bool drive = path.size() == 2 && path[1] == L':';
+  const bool share = path.rfind(L"\\\\", 0) == 0 && std::count(path.begin() + 2, path.end(), L'\\') == 1;
+  if (drive || share) path += L'\\';
+  HANDLE h = CreateFileW(path.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
   constexpr DWORD kBuffer = 64 * 1024;

@@ -114,6 +114,40 @@ TEST(ListFolder, MissingAndEmptyFolders) {
   ASSERT_TRUE(rt::CreateFolder(ts::Scratch() + "\\empty"));
   EXPECT_TRUE(rt::ListFolder(ts::Scratch() + "\\empty", "*", rt::ListWhat::Both, e));
   EXPECT_TRUE(e.empty());
+  ts::WriteFile(ts::Scratch() + "\\a file", "x");
+  EXPECT_FALSE(rt::ListFolder(ts::Scratch() + "\\a file", "*", rt::ListWhat::Both, e)) << "a file is no folder";
+}
+
+// What a listing gives of each entry, and a drive written without its "\" (its root, never the
+// drive's current folder).
+TEST(ListFolder, GivesEachEntrysDataAndTakesADriveAsItsRoot) {
+  const std::string d = ts::Scratch() + "\\entries";
+  ts::WriteFile(d + "\\ten.bin", "0123456789");
+  SetFileAttributesA((d + "\\ten.bin").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
+  WIN32_FILE_ATTRIBUTE_DATA want{};
+  ASSERT_TRUE(GetFileAttributesExA((d + "\\ten.bin").c_str(), GetFileExInfoStandard, &want));
+  rt::CreateFolder(d + "\\sub");
+  std::vector<rt::FileEntry> e;
+  ASSERT_TRUE(rt::ListFolder(d, "*", rt::ListWhat::Both, e));
+  ASSERT_EQ(e.size(), 2u);
+  EXPECT_EQ(e[0].name, "sub");
+  EXPECT_TRUE(e[0].IsFolder());
+  EXPECT_EQ(e[1].name, "ten.bin");
+  EXPECT_EQ(e[1].size, 10u);
+  EXPECT_EQ(e[1].attributes, want.dwFileAttributes);
+  EXPECT_EQ(CompareFileTime(&e[1].lastWrite, &want.ftLastWriteTime), 0);
+  EXPECT_EQ(CompareFileTime(&e[1].creation, &want.ftCreationTime), 0);
+  SetFileAttributesA((d + "\\ten.bin").c_str(), FILE_ATTRIBUTE_NORMAL);
+
+  char current[MAX_PATH];
+  GetCurrentDirectoryA(MAX_PATH, current);
+  SetCurrentDirectoryA(d.c_str());  // the current folder of drive C
+  std::vector<rt::FileEntry> drive, root;
+  EXPECT_TRUE(rt::ListFolder("C:", "*", rt::ListWhat::Both, drive));
+  EXPECT_TRUE(rt::ListFolder("C:\\", "*", rt::ListWhat::Both, root));
+  SetCurrentDirectoryA(current);
+  ASSERT_EQ(drive.size(), root.size());
+  for (size_t i = 0; i < drive.size(); ++i) EXPECT_EQ(drive[i].name, root[i].name);
 }
 
 TEST(DeleteExactFile, RefusesWhatIsNotOneExactPath) {
