@@ -86,6 +86,10 @@ int ThreadsOfThisProcess() {
 TEST(FileWalk, AWalkLeftBeforeItsEndStopsItsListing) {
   std::string root = MakeTree();
   ts::OnWalkListed listedToTheEnd(root, [] {});
+  {
+    // The threads of the pool stay for the life of the program: counted once they are there.
+    rt::FileWalk first(root, "*.*", true, 1);
+  }
   const int threads = ThreadsOfThisProcess();
   ASSERT_GT(threads, 0);
   for (int i = 0; i < 20; ++i) {
@@ -97,7 +101,7 @@ TEST(FileWalk, AWalkLeftBeforeItsEndStopsItsListing) {
       EXPECT_EQ(part[0].path, root + "\\A.tmp");
     }
   }  // each walk ends here, its lister stopped and joined
-  EXPECT_LE(ThreadsOfThisProcess(), threads) << "a walk left a thread behind";
+  EXPECT_LE(ThreadsOfThisProcess(), threads) << "a walk left a thread behind, or the pool grew for walks in turn";
   EXPECT_FALSE(listedToTheEnd.Ran()) << "a walk left early listed on to the end of its tree";
 
   // Taken to its end, the same walk lists all of the tree and tells the end of its listing.
