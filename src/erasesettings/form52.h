@@ -33,7 +33,7 @@ class Form52 : public forms::Form {
   controls::chameleonButton chameleonButton1, orubutton11, chameleonButton2, orubutton3;  // Select All, Refresh, Select All, Delete
   controls::chameleonButton orubutton7, orubutton10;  // OK, Cancel
   forms::TextBox Text1;   // the mode
-  forms::ListBox List3;   // working list: the typed-address values' names
+  forms::ListBox List3;   // working list: the typed addresses, as the program spells them
   forms::FileListBox File1;  // working list: the cookie files
 
   void Text1_Change();
