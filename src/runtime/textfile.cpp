@@ -4,6 +4,7 @@
 #include <new>
 
 #include "runtime/files.h"
+#include "runtime/text.h"
 
 namespace rt {
 
@@ -149,6 +150,124 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
   }
   if (!whole) std::vector<std::string>().swap(lines);
   return whole;
+}
+
+// --- text files that users edit ----------------------------------------------------------------
+
+namespace {
+
+// Splits at CR LF, CR or LF; a last line without its end counts when it is not empty. False when a
+// line is longer than kMaxLineLength or holds a NUL.
+template <typename Char, typename Each>
+bool SplitAnyLineEnd(std::basic_string_view<Char> text, Each each) {
+  size_t b = 0;
+  while (b < text.size()) {
+    size_t e = b;
+    while (e < text.size() && text[e] != Char('\r') && text[e] != Char('\n')) {
+      if (text[e] == Char(0)) return false;
+      ++e;
+    }
+    if (e - b > kMaxLineLength) return false;
+    each(text.substr(b, e - b));
+    if (e == text.size()) break;
+    b = e + 1;
+    if (text[e] == Char('\r') && b < text.size() && text[b] == Char('\n')) ++b;
+  }
+  return true;
+}
+
+// Strict UTF-8 to wide text; false for bytes that are not UTF-8.
+bool FromUtf8(std::string_view bytes, std::wstring& wide) {
+  wide.clear();
+  if (bytes.empty()) return true;
+  int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+  if (n <= 0) return false;
+  wide.resize(n);
+  return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), wide.data(),
+                             n) == n;
+}
+
+// UTF-16 in either byte order to wide text; false for a cut character or a lone surrogate.
+bool FromUtf16(std::string_view bytes, bool bigEndian, std::wstring& wide) {
+  wide.clear();
+  if (bytes.size() % 2) return false;
+  wide.reserve(bytes.size() / 2);
+  for (size_t i = 0; i < bytes.size(); i += 2) {
+    unsigned char lo = static_cast<unsigned char>(bytes[bigEndian ? i + 1 : i]);
+    unsigned char hi = static_cast<unsigned char>(bytes[bigEndian ? i : i + 1]);
+    wide.push_back(static_cast<wchar_t>(hi << 8 | lo));
+  }
+  for (size_t i = 0; i < wide.size(); ++i) {
+    wchar_t c = wide[i];
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      if (i + 1 == wide.size() || wide[i + 1] < 0xDC00 || wide[i + 1] > 0xDFFF) return false;
+      ++i;
+    } else if (c >= 0xDC00 && c <= 0xDFFF) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool StartsWith(std::string_view bytes, std::string_view mark) { return bytes.substr(0, mark.size()) == mark; }
+
+}  // namespace
+
+bool ParseUserText(std::string_view bytes, std::vector<UserLine>& lines, TextForm* form) {
+  lines.clear();
+  std::wstring wide;
+  TextForm f = TextForm::CodePage;
+  if (StartsWith(bytes, "\xFF\xFE") || StartsWith(bytes, "\xFE\xFF")) {
+    f = TextForm::Utf16;
+    if (!FromUtf16(bytes.substr(2), bytes[0] == '\xFE', wide)) return false;
+  } else if (StartsWith(bytes, "\xEF\xBB\xBF")) {
+    f = TextForm::Utf8;
+    if (!FromUtf8(bytes.substr(3), wide)) return false;
+  }
+  if (form) *form = f;
+  bool ok = true;
+  try {
+    if (f == TextForm::CodePage) {
+      ok = SplitAnyLineEnd<char>(bytes, [&](std::string_view l) {
+        UserLine line;
+        line.ansi.assign(l);
+        line.wide = ToWide(l);
+        if (!IsAscii(l) && !FromUtf8(l, line.utf8)) line.utf8.clear();
+        lines.push_back(std::move(line));
+      });
+    } else {
+      ok = SplitAnyLineEnd<wchar_t>(wide, [&](std::wstring_view l) {
+        UserLine line;
+        line.wide.assign(l);
+        line.ansi = ToAnsi(l, &line.lossy);
+        lines.push_back(std::move(line));
+      });
+    }
+  } catch (const std::bad_alloc&) {
+    ok = false;
+  }
+  if (!ok) std::vector<UserLine>().swap(lines);
+  return ok;
+}
+
+UserTextRead ReadUserText(const std::string& path, std::vector<UserLine>& lines, TextForm* form) {
+  lines.clear();
+  if (GetAttr(path) == kNoAttributes) return UserTextRead::Missing;
+  std::string bytes;
+  if (!ReadFileBytes(path, bytes, kMaxUserTextBytes)) return UserTextRead::Unreadable;
+  return ParseUserText(bytes, lines, form) ? UserTextRead::Read : UserTextRead::Unreadable;
+}
+
+UserTextRead ReadUserTextLines(const std::string& path, std::vector<std::string>& lines, TextForm* form) {
+  lines.clear();
+  std::vector<UserLine> read;
+  UserTextRead r = ReadUserText(path, read, form);
+  if (r != UserTextRead::Read) return r;
+  for (const UserLine& l : read)
+    if (l.lossy) return UserTextRead::Unreadable;
+  lines.reserve(read.size());
+  for (UserLine& l : read) lines.push_back(std::move(l.ansi));
+  return UserTextRead::Read;
 }
 
 namespace {

@@ -84,6 +84,44 @@ class ReplacingFile {
   bool ok_ = false;
 };
 
+// --- Text files that users edit by hand -----------------------------------------------------------
+// The keep lists, the plug-in selection and the plug-in files are written by the program, by hand
+// and by scripts, and copied between machines: they are read whatever saved them. A line ends at
+// CR LF, at a lone CR or at a lone LF (none of their names, addresses or entries can hold a line
+// break). A UTF-8 byte-order mark is skipped and the text after it read as UTF-8; UTF-16 with its
+// byte-order mark (either byte order) is read as the wide text it is. Anything else is text in the
+// code page, read byte for byte as the program writes it. A file that cannot be read as text is
+// refused, never misread: a NUL anywhere (UTF-16 without its mark, a binary file), UTF-16 cut in
+// the middle of a character, text after a UTF-8 mark that is not UTF-8, a line longer than
+// kMaxLineLength, or more than kMaxUserTextBytes in all.
+constexpr size_t kMaxUserTextBytes = 16 * 1024 * 1024;
+
+enum class TextForm { CodePage, Utf8, Utf16 };  // how the file was saved
+
+struct UserLine {
+  // The line in the code page: as the file holds it (a code-page file), or as the program spells
+  // the wide text ("?" for a letter the code page lacks: then `lossy`).
+  std::string ansi;
+  std::wstring wide;   // the line as wide text
+  bool lossy = false;  // `ansi` does not spell the line exactly
+  // A code-page file's line that is valid UTF-8 beyond ASCII (a file saved as UTF-8 without its
+  // mark): the text it spells as UTF-8. Empty otherwise. A name may be matched by it as well.
+  std::wstring utf8;
+};
+
+enum class UserTextRead { Read, Missing, Unreadable };
+
+// Reads the whole file by the rules above. Missing: there is no such file; Unreadable: it is there
+// but cannot be opened, read to its end or read as text (then no lines).
+UserTextRead ReadUserText(const std::string& path, std::vector<UserLine>& lines, TextForm* form = nullptr);
+// The same over bytes already read.
+bool ParseUserText(std::string_view bytes, std::vector<UserLine>& lines, TextForm* form = nullptr);
+
+// The lines in the code page, for files whose every line names something exactly (a plug-in's
+// paths, the selection's names): a file with a line the code page cannot spell is Unreadable, so
+// a "?" for a lost letter never becomes a wildcard.
+UserTextRead ReadUserTextLines(const std::string& path, std::vector<std::string>& lines, TextForm* form = nullptr);
+
 // Replaces the file with these bytes: written to a temporary file in the same folder, flushed,
 // then moved over the old file. The old file stays as it was when anything fails.
 bool WriteFileReplacing(const std::string& path, std::string_view bytes);

@@ -200,4 +200,106 @@ TEST(TextFile, AppendsLines) {
   EXPECT_EQ(ts::ReadFile(path), "a\r\nb\r\nc\r\n");
 }
 
+// --- files users edit --------------------------------------------------------------------------
+
+// UTF-16 little-endian bytes of a wide text, with the mark when asked.
+std::string Utf16(std::wstring_view text, bool bigEndian = false) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (wchar_t c : text) {
+    char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
+    bytes += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+  }
+  return bytes;
+}
+
+TEST(UserText, ReadsTheLinesWhateverSavedThem) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    rt::TextForm form;
+    Lines ansi;
+    std::vector<std::wstring> wide;
+  };
+  const Case cases[] = {
+      {"crlf (ours)", "a\r\nb c\r\n", rt::TextForm::CodePage, {"a", "b c"}, {L"a", L"b c"}},
+      {"lf", "a\nb c\n", rt::TextForm::CodePage, {"a", "b c"}, {L"a", L"b c"}},
+      {"cr", "a\rb c", rt::TextForm::CodePage, {"a", "b c"}, {L"a", L"b c"}},
+      {"mixed, empty lines kept", "a\n\r\nb\r\r\n", rt::TextForm::CodePage, {"a", "", "b", ""}, {L"a", L"", L"b", L""}},
+      {"trailing tab stays", "a\t\r\n b\r\n", rt::TextForm::CodePage, {"a\t", " b"}, {L"a\t", L" b"}},
+      {"code page letters", "Zo\xEB\r\n", rt::TextForm::CodePage, {"Zo\xEB"}, {L"Zo\u00EB"}},
+      {"utf-8 mark", "\xEF\xBB\xBFZo\xC3\xAB\nx", rt::TextForm::Utf8, {"Zo\xEB", "x"}, {L"Zo\u00EB", L"x"}},
+      {"utf-16", Utf16(L"Zo\u00EB\r\nx\n"), rt::TextForm::Utf16, {"Zo\xEB", "x"}, {L"Zo\u00EB", L"x"}},
+      {"utf-16 big-endian", Utf16(L"a\rb", true), rt::TextForm::Utf16, {"a", "b"}, {L"a", L"b"}},
+      {"empty", "", rt::TextForm::CodePage, {}, {}},
+      {"only a mark", "\xEF\xBB\xBF", rt::TextForm::Utf8, {}, {}},
+  };
+  const std::string path = ts::Scratch() + "\\edited.txt";
+  for (const Case& c : cases) {
+    ts::WriteFile(path, c.bytes);
+    std::vector<rt::UserLine> lines;
+    rt::TextForm form{};
+    ASSERT_EQ(rt::ReadUserText(path, lines, &form), rt::UserTextRead::Read) << c.name;
+    EXPECT_EQ(form, c.form) << c.name;
+    Lines ansi;
+    std::vector<std::wstring> wide;
+    for (const auto& l : lines) {
+      ansi.push_back(l.ansi);
+      wide.push_back(l.wide);
+      EXPECT_FALSE(l.lossy) << c.name;
+    }
+    EXPECT_EQ(ansi, c.ansi) << c.name;
+    EXPECT_EQ(wide, c.wide) << c.name;
+    Lines exact;
+    EXPECT_EQ(rt::ReadUserTextLines(path, exact), rt::UserTextRead::Read) << c.name;
+    EXPECT_EQ(exact, c.ansi) << c.name;
+  }
+}
+
+TEST(UserText, ALineInUtf8WithoutItsMarkAlsoGivesWhatItSpells) {
+  ts::WriteFile(ts::Scratch() + "\\u.txt", "Zo\xC3\xAB\r\nplain\r\nZo\xEB\r\n");
+  std::vector<rt::UserLine> lines;
+  ASSERT_EQ(rt::ReadUserText(ts::Scratch() + "\\u.txt", lines), rt::UserTextRead::Read);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].ansi, "Zo\xC3\xAB");  // the bytes as they stand, as ever
+  EXPECT_EQ(lines[0].utf8, L"Zo\u00EB");
+  EXPECT_EQ(lines[1].utf8, L"");  // ASCII: nothing else to spell
+  EXPECT_EQ(lines[2].utf8, L"");  // not UTF-8
+}
+
+TEST(UserText, WhatCannotBeReadAsTextIsRefused) {
+  const std::string path = ts::Scratch() + "\\bad.txt";
+  const std::pair<const char*, std::string> cases[] = {
+      {"nul in code-page text", std::string("a\r\nb\0c\r\n", 8)},
+      {"utf-16 without its mark", std::string("a\0\r\0\n\0", 6)},
+      {"utf-16 cut in a character", Utf16(L"ab") + "x"},
+      {"utf-16 lone surrogate", Utf16(L"a\xD800" L"b")},
+      {"utf-16 nul", Utf16(std::wstring(L"a\0b", 3))},
+      {"not utf-8 after its mark", "\xEF\xBB\xBFZo\xEB\r\n"},
+      {"a line longer than any", "ok\r\n" + std::string(rt::kMaxLineLength + 1, 'x')},
+  };
+  for (const auto& [name, bytes] : cases) {
+    ts::WriteFile(path, bytes);
+    std::vector<rt::UserLine> lines{{"stale"}};
+    EXPECT_EQ(rt::ReadUserText(path, lines), rt::UserTextRead::Unreadable) << name;
+    EXPECT_TRUE(lines.empty()) << name;
+  }
+  std::vector<rt::UserLine> lines;
+  EXPECT_EQ(rt::ReadUserText(ts::Scratch() + "\\missing.txt", lines), rt::UserTextRead::Missing);
+  EXPECT_EQ(rt::ReadUserText(ts::Scratch(), lines), rt::UserTextRead::Unreadable);  // a folder
+}
+
+TEST(UserText, AnExactReadingRefusesALineTheCodePageCannotSpell) {
+  // Code page 1252 here: "\u30BD" has no spelling, and a "?" in its place would be a wildcard.
+  const std::string path = ts::Scratch() + "\\wide.txt";
+  ts::WriteFile(path, Utf16(L"C:\\x\\\u30BD.txt\r\n"));
+  std::vector<rt::UserLine> lines;
+  ASSERT_EQ(rt::ReadUserText(path, lines), rt::UserTextRead::Read);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0].lossy);
+  EXPECT_EQ(lines[0].wide, L"C:\\x\\\u30BD.txt");
+  Lines exact{"stale"};
+  EXPECT_EQ(rt::ReadUserTextLines(path, exact), rt::UserTextRead::Unreadable);
+  EXPECT_TRUE(exact.empty());
+}
+
 }  // namespace
