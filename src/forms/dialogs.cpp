@@ -6,6 +6,7 @@
 #include "forms/control.h"
 #include "forms/form.h"
 #include "runtime/files.h"
+#include "runtime/seams.h"
 #include "runtime/text.h"
 
 namespace forms {
@@ -197,7 +198,14 @@ DialogResult CommonDialog::Show(bool save) {
   std::optional<std::string> chosen;
   std::string title;
   if (FileHandler()) {
-    chosen = FileHandler()(call);
+    // As the platform's save dialog does with OFN_OVERWRITEPROMPT: a name of a file that is there
+    // is given back only when the user agrees to replace it; on No the dialog stays for another.
+    for (;;) {
+      chosen = FileHandler()(call);
+      if (!chosen || !save || !(flags_ & OFN_OVERWRITEPROMPT) || !rt::FileExists(*chosen)) break;
+      std::string question = rt::FileNameOf(*chosen) + " already exists.\r\nDo you want to replace it?";
+      if (rt::MsgBox(owner_.hWnd(), question, "Confirm Save As", MB_YESNO | MB_ICONWARNING) == IDYES) break;
+    }
     if (chosen) title = rt::FileNameOf(*chosen);
   } else {
     std::string filter = NativeFilter(filter_);

@@ -101,6 +101,8 @@ struct FileDialogCall {
 };
 // Tests answer the file dialogs: the handler gets each showing and returns the full path the
 // dialog gives back (std::nullopt: the user cancelled). A null handler gives the real dialog back.
+// A save dialog with OFN_OVERWRITEPROMPT asks, as the real one does, before it gives back the name
+// of a file that is there (a message box "Confirm Save As"); on No the handler is asked again.
 void SetFileDialogHandler(std::function<std::optional<std::string>(const FileDialogCall&)> handler);
 
 // The platform's filter text ("desc\0pattern\0...\0\0") for a filter written as CommonDialog

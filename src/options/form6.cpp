@@ -20,11 +20,32 @@ const char* const Form6::kSite = "http://www.morvane.example/";
 
 namespace {
 
-constexpr int kKeys = 300;       // the keys a language file holds
-constexpr int kListedKeys = 210;  // the keys Open puts in the list
+constexpr int kKeys = 300;           // the keys a language file holds
+constexpr size_t kMaxTextLength = 254;  // what a reading of one text gives at most
 
 // A text of a language file given by its full path ("" when the file or the key is missing).
 std::string TextOf(const std::string& path, const std::string& key) { return LanguageTextAt(path, key); }
+
+// A key the program reads: three digits, "001" to "300".
+bool IsKnownKey(const std::string& key) {
+  if (key.size() != 3 || key.find_first_not_of("0123456789") != std::string::npos) return false;
+  int n = std::stoi(key);
+  return n >= 1 && n <= kKeys;
+}
+
+// A line of the header this editor writes before the texts: "#" lines.
+bool IsOwnHeaderLine(const std::string& trimmed) {
+  return trimmed.rfind("####", 0) == 0 || trimmed.find_first_not_of('#') == std::string::npos;
+}
+
+// The text a reading of a "key=text" line gives: blanks around it and one pair of enclosing double
+// quotes dropped, cut to the length a reading gives.
+std::string TextOfLine(const std::string& line) {
+  size_t eq = line.find('=');
+  std::string t = eq == std::string::npos ? std::string() : rt::Trim(line.substr(eq + 1));
+  if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
+  return rt::Trim(t.substr(0, kMaxTextLength));
+}
 
 }  // namespace
 
@@ -124,7 +145,8 @@ void Form6::Form_Load() {
   List2.Clear();
   List3.Clear();
   List20.Clear();
-  carried_.clear();
+  kept_ = KeptLines{};
+  openedInLang_ = askBeforeReplacing_ = false;
   // The source: every text of the language the program uses now.
   std::string source = LanguageFilePath(MainForm().txtlang.Text());
   for (int n = 1; n <= kKeys; ++n) {
@@ -134,6 +156,35 @@ void Form6::Form_Load() {
     List20.AddItem(LanguageKey(n));
   }
   for (forms::TextBox* t : {&Text1, &Text2, &Text3, &Text4}) t->SetText("");
+}
+
+bool Form6::ReadKeptLines(const std::string& path, KeptLines& kept) {
+  std::vector<std::string> lines;
+  if (rt::ReadUserTextLines(path, lines) != rt::UserTextRead::Read) return false;
+  enum { Before, Texts, Other } where = Before;
+  for (const std::string& line : lines) {
+    std::string t = rt::Trim(line);
+    if (t.empty()) continue;
+    size_t close = t.rfind(']');
+    if (t.front() == '[' && close != std::string::npos) {
+      where = t.substr(1, close - 1) == "001" ? Texts : Other;
+      if (where == Other) kept.sections.push_back(line);
+      continue;
+    }
+    if (where == Before) {
+      if (!IsOwnHeaderLine(t)) kept.preamble.push_back(line);
+    } else if (where == Other) {
+      kept.sections.push_back(line);
+    } else {
+      size_t eq = t.find('=');
+      std::string key = eq == std::string::npos ? std::string() : rt::Trim(t.substr(0, eq));
+      if (IsKnownKey(key))
+        kept.textLines.emplace(key, line);  // a key given twice: the first
+      else
+        kept.texts.push_back(line);
+    }
+  }
+  return true;
 }
 
 void Form6::Command1_Click() {
@@ -211,22 +262,28 @@ void Form6::chameleonButton11_Click() {
   openedInLang_ = rt::SameFile(chosen, rt::JoinPath(LangFolder(), rt::Trim(Text7.Text())));
   List2.Clear();
   List3.Clear();
-  carried_.clear();
   for (int n = 1; n <= kKeys; ++n) {
     std::string text = rt::Trim(TextOf(chosen, LanguageKey(n)));
     if (text.empty()) continue;
-    if (n <= kListedKeys) {
-      List2.AddItem(text);
-      List3.AddItem(LanguageKey(n));
-    } else {
-      carried_.emplace_back(LanguageKey(n), text);
-    }
+    List2.AddItem(text);
+    List3.AddItem(LanguageKey(n));
   }
+  kept_ = KeptLines{};
+  bool whole = ReadKeptLines(chosen, kept_);
   // The name box shows the file's translator, whom a save then keeps.
   std::string translator = rt::Trim(TextOf(chosen, "145"));
   if (!translator.empty()) Text5.SetText(translator);
   for (forms::TextBox* t : {&Text1, &Text2, &Text3, &Text4}) t->SetText("");
   Text8.SetText("a");  // an index into the list before is no entry of this one
+  askBeforeReplacing_ = List2.ListCount() == 0 || !whole;
+  if (!askBeforeReplacing_) return;
+  std::string text =
+      List2.ListCount() == 0
+          ? Lang.Or("250", "No text of the program could be read from this file: it cannot be read, or it has no "
+                           "section [001] with texts under the keys 001 to 300. A save replaces it only when you agree:")
+          : Lang.Or("252", "Part of this file cannot be read as text: a save would keep only the texts shown here. "
+                           "It replaces the file only when you agree:");
+  rt::MsgBox(hWnd(), text + "\r\n" + chosen, "Velk Rezeza Pro", MB_OK | MB_ICONEXCLAMATION);
 }
 
 std::string Form6::FileText() const {
@@ -248,18 +305,22 @@ std::string Form6::FileText() const {
       padded(std::string("#### ") + kTranslationMail),
       padded(std::string("#### ") + kSite),
       bar,
-      "[001]",
   };
-  auto entry = [this](const std::string& key, const std::string& text) {
+  lines.insert(lines.end(), kept_.preamble.begin(), kept_.preamble.end());
+  lines.push_back("[001]");
+  for (int i = 0; i < List2.ListCount(); ++i) {
+    const std::string key = List3.List(i), text = List2.List(i);
     // The translator's and the language's names as the boxes hold them.
-    const std::string& shown = key == "145" ? Text5.Text() : key == "146" ? Text6.Text() : text;
-    return key + "=\"" + shown + "\"";
-  };
-  for (int i = 0; i < List2.ListCount(); ++i) lines.push_back(entry(List3.List(i), List2.List(i)));
-  for (const auto& [key, text] : carried_) {
-    const auto& keys = List3.Items();
-    if (std::find(keys.begin(), keys.end(), key) == keys.end()) lines.push_back(entry(key, text));
+    if (key == "145" || key == "146") {
+      lines.push_back(key + "=\"" + (key == "145" ? Text5.Text() : Text6.Text()) + "\"");
+      continue;
+    }
+    auto held = kept_.textLines.find(key);
+    bool unchanged = held != kept_.textLines.end() && TextOfLine(held->second) == text;
+    lines.push_back(unchanged ? held->second : key + "=\"" + text + "\"");
   }
+  lines.insert(lines.end(), kept_.texts.begin(), kept_.texts.end());
+  lines.insert(lines.end(), kept_.sections.begin(), kept_.sections.end());
   std::string bytes;
   for (const auto& l : lines) bytes += l + "\r\n";
   return bytes;
@@ -292,9 +353,20 @@ void Form6::chameleonButton3_Click() {
     if (opened) Text7.SetText("");
     return;
   }
+  if (opened && openedInLang_ && askBeforeReplacing_ && rt::FileExists(path)) {
+    std::string question = Lang.Or("251", "The editor read no text from this file, or could not read all of it. "
+                                          "Replace it with the translations of this window?");
+    if (rt::MsgBox(hWnd(), question + "\r\n" + path, "Velk Rezeza Pro", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) !=
+        IDYES)
+      return;
+  }
   if (opened) Text6.SetText(Text7.Text());
   bool written = rt::CreateFolder(LangFolder()) && rt::WriteFileReplacing(path, FileText());
   if (written) {
+    // From now on the window edits the file it wrote: the next save rewrites it.
+    Text7.SetText(rt::FileNameOf(path));
+    openedInLang_ = true;
+    askBeforeReplacing_ = false;
     rt::MsgBox(hWnd(), Lang("142") + "\r\n" + path, "Velk Rezeza Pro", MB_OK | MB_ICONINFORMATION);
   } else {
     std::string text = Lang("290");

@@ -3,8 +3,8 @@
 // an existing file opened, reworked and saved under its own name).
 #pragma once
 
+#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "controls/chameleonbutton.h"
@@ -67,12 +67,25 @@ class Form6 : public forms::Form {
 
  private:
   LanguageTexts Lang{LanguageFileName};  // the language set for the program
-  // Keys 211 to 300 of the opened file, which the list leaves out: saved as they were.
-  std::vector<std::pair<std::string, std::string>> carried_;
-  // The opened file is the one of that name in the "lang" folder, which a save rewrites. A file
-  // opened elsewhere is saved there like a new translation: an existing file is not replaced, and
-  // the name box then names the file the next save writes.
+  // What the opened file holds besides the texts the list shows, which a save writes back: the
+  // lines before its first section (but this editor's own header), the lines of section "001" that
+  // hold no text of a key the program knows, the other sections, and each text's line as the file
+  // held it (written as it was while its text is unchanged: a text longer than a reading gives
+  // keeps its end).
+  struct KeptLines {
+    std::vector<std::string> preamble, texts, sections;
+    std::map<std::string, std::string> textLines;  // by key
+  };
+  KeptLines kept_;
+  // Reads them from a language file; false when it cannot be read whole as text.
+  static bool ReadKeptLines(const std::string& path, KeptLines& kept);
+  // The file in the "lang" folder that a save rewrites: the one opened, or the one the last save
+  // wrote. A file opened elsewhere is saved there like a new translation: an existing file is not
+  // replaced, and the name box then names the file the next save writes.
   bool openedInLang_ = false;
+  // The opened file gave no text (or could not be read whole as text): the user was told, and a
+  // save replaces it only when the user agrees.
+  bool askBeforeReplacing_ = false;
 };
 
 // The language-file editor (a fresh one at each opening).

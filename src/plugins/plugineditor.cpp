@@ -247,25 +247,34 @@ void PluginEditorWindow::ReadPlugin(const std::string& path) {
   for (int i = 0; i < content.headerLines; ++i) boxes[i]->SetText(content.header[i]);
   for (const auto& line : content.files) List1.AddItem(line);
   for (const auto& line : content.registry) List2.AddItem(line);
+  unshown_.notes = std::move(content.notes);
+  unshown_.ignored = std::move(content.ignored);
+}
+
+PluginContent PluginEditorWindow::Content() const {
+  PluginContent c = unshown_;
+  const forms::TextBox* boxes[] = {&Text1, &Text2, &Text3};
+  for (int i = 0; i < 3; ++i) c.header[i] = boxes[i]->Text();
+  // The lists are copied: the writer yields to the message loop, where the user may edit.
+  c.files = List1.Items();
+  c.registry = List2.Items();
+  return c;
 }
 
 void PluginEditorWindow::WritePlugin(const std::string& path) {
-  // The lists are copied first: the writer yields to the message loop, where the user may edit.
-  std::vector<std::string> files = List1.Items(), registry = List2.Items();
+  PluginContent content = Content();
   std::string full = path;
   if (!rt::IsAbsolutePath(full)) {
     char buf[MAX_PATH];
     DWORD n = GetFullPathNameA(path.c_str(), MAX_PATH, buf, nullptr);
     if (n > 0 && n < MAX_PATH) full.assign(buf, n);
   }
-  if (!WritePluginFile(full, Text1.Text(), Text2.Text(), Text3.Text(), files, registry))
-    Notice("The plug-in could not be saved:\r" + path, MB_ICONEXCLAMATION);
+  if (!WritePluginFile(full, content)) Notice("The plug-in could not be saved:\r" + path, MB_ICONEXCLAMATION);
 }
 
 // Before a save: a line break typed or pasted into a header box goes (the box then shows what the
-// file will hold; the entries have lost theirs on their way into the lists, and a lone LF read from
-// a file stays, as it was read), and a line that would read back otherwise, or not at all, is
-// refused with a notice.
+// file will hold; the entries have lost theirs on their way into the lists, and a file's lines hold
+// none), and a line that would read back otherwise, or not at all, is refused with a notice.
 bool PluginEditorWindow::PrepareContent() {
   bool section = false, tooLong = false;
   auto check = [&](const std::string& line) {
@@ -302,6 +311,7 @@ bool PluginEditorWindow::ShowSaveDialog(std::string& chosen) {
   Dlg1.SetInitDir(rt::JoinPath(rt::ProgramFolder(), "plugins"));
   Dlg1.SetFileName("*.vk");
   Dlg1.SetDialogTitle(kDialogTitle);
+  Dlg1.SetFlags(OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);  // a file that is there goes only when the user agrees
   if (Dlg1.ShowSave() != forms::DialogResult::Ok) return false;
   if (rt::Trim(Dlg1.FileName()).empty()) {
     Notice("You did not Select output file", 0);
@@ -317,6 +327,7 @@ void PluginEditorWindow::Command8_Click() {
   Text3.SetText("");
   List1.Clear();
   List2.Clear();
+  unshown_ = PluginContent{};
   SetCurrentFile("");
 }
 
@@ -326,6 +337,7 @@ void PluginEditorWindow::Command9_Click() {
   Dlg1.SetFileName("*.vk");
   Dlg1.SetDialogTitle(kDialogTitle);
   Dlg1.SetInitDir("");
+  Dlg1.SetFlags(OFN_HIDEREADONLY);  // a name of no file opens a new plug-in of that name
   if (Dlg1.ShowOpen() != forms::DialogResult::Ok) return;
   Command8_Click();
   std::string path = Dlg1.FileName();
@@ -386,6 +398,8 @@ void PluginEditorWindow::EditEntry(forms::ListBox& list, const std::string& prom
   std::string entry = list.List(index);
   if (rt::Trim(entry).empty()) return;
   std::string answer = forms::InputBox(hWnd(), prompt, title, entry).value_or("");
+  // An entry confirmed as it stands stays so: trimmed, an entry the engine ignores would erase.
+  if (answer == entry) return;
   answer = WithoutLineBreaks(answer);  // one entry is one line of the file
   if (rt::Trim(answer).empty()) {
     Notice(emptyMessage, MB_ICONSTOP);

@@ -1,6 +1,8 @@
 // Trelmak's main window: the editor of one plug-in file, with its title, provider and description,
 // its file and folder entries and its registry entries. It creates, opens, saves and saves under a
-// new name, adds entries through the path and registry entry dialogs, edits and removes them.
+// new name, adds entries through the path and registry entry dialogs, edits and removes them. A
+// save writes back what the window does not show of the opened file, as it was read, and entries
+// as they stand; the save dialog asks before it names a file that is there.
 //
 // The window owns the name of the language file for the whole program (txtlang): the entry
 // dialogs read their texts from it.
@@ -11,6 +13,7 @@
 #include "controls/chameleonbutton.h"
 #include "forms/forms.h"
 #include "shared/language.h"
+#include "shared/pluginfile.h"
 
 // A label for a path: a path too long for it keeps its file name and loses letters in the middle.
 class PathLabel : public forms::Label {
@@ -75,10 +78,15 @@ class PluginEditorWindow : public forms::Form {
   void ReadPlugin(const std::string& path);
   bool ShowSaveDialog(std::string& chosen);
   bool PrepareContent();
+  PluginContent Content() const;
   void WritePlugin(const std::string& path);
   void EditEntry(forms::ListBox& list, const std::string& prompt, const std::string& title,
                  const std::string& emptyMessage);
   int Notice(const std::string& text, UINT icon);
+
+  // The lines of the opened file that the window does not show (notes after the header, lines
+  // after a "files" line that follows "registry"): a save writes them back as they were read.
+  PluginContent unshown_;
 };
 
 // The one editor window of the program (made on first use).

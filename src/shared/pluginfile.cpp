@@ -1,6 +1,7 @@
 #include "shared/pluginfile.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "runtime/app.h"
 #include "runtime/files.h"
@@ -27,19 +28,27 @@ std::string PluginImportName(const std::string& chosenPath, unsigned codePage) {
 }
 
 PluginRead ReadPluginFile(const std::string& path, PluginContent& content) {
-  if (!rt::FileExists(path)) return PluginRead::Missing;
-  rt::LineReader reader;
-  if (!reader.Open(path)) return PluginRead::Unreadable;
+  std::vector<std::string> lines;
+  switch (rt::ReadUserTextLines(path, lines)) {
+    case rt::UserTextRead::Missing:
+      return PluginRead::Missing;
+    case rt::UserTextRead::Unreadable:
+      return PluginRead::Unreadable;
+    case rt::UserTextRead::Read:
+      break;
+  }
   content = PluginContent{};
   bool inFiles = false, inRegistry = false;
   int counter = 1;
-  for (std::string line; reader.Next(line); ++counter) {
+  for (const std::string& line : lines) {
     if (counter <= 3) {
       content.header[counter - 1] = line;
       content.headerLines = counter;
     }
     std::string k = rt::LCase(rt::Trim(line));
     if (k == "files") {
+      // After "registry" it opens no section, and it is what keeps the lines after it out of one.
+      if (inRegistry && counter > 3) content.ignored.push_back(line);
       inFiles = content.hasFiles = true;
     } else if (k == "registry") {
       inRegistry = content.hasRegistry = true;
@@ -48,46 +57,41 @@ PluginRead ReadPluginFile(const std::string& path, PluginContent& content) {
       content.files.push_back(line);
     } else if (inRegistry && !inFiles) {
       content.registry.push_back(line);
-    } else if (counter > 3 && !k.empty()) {
-      ++content.droppedLines;
+    } else if (counter > 3) {
+      (inRegistry ? content.ignored : content.notes).push_back(line);
     }
+    ++counter;
   }
-  return reader.Failed() ? PluginRead::Unreadable : PluginRead::Read;
+  return PluginRead::Read;
 }
 
-std::string PluginFileText(const std::string& title, const std::string& provider, const std::string& description,
-                           const std::vector<std::string>& files, const std::vector<std::string>& registry) {
+std::string PluginFileText(const PluginContent& c) {
   std::string text;
   auto line = [&](const std::string& l) { text += l + "\r\n"; };
-  line(rt::Trim(title));
-  line(rt::Trim(provider));
-  line(rt::Trim(description));
+  for (const std::string& h : c.header) line(rt::Trim(h));
+  for (const auto& l : c.notes) line(l);
+  auto entries = [&](const std::vector<std::string>& list) {
+    for (const auto& e : list) {
+      rt::YieldIfDue();
+      if (!rt::Trim(e).empty()) line(e);
+    }
+  };
   line("files");
-  for (const auto& e : files) {
-    rt::YieldIfDue();
-    if (!rt::Trim(e).empty()) line(rt::Trim(e));
-  }
+  entries(c.files);
   line("registry");
-  for (const auto& e : registry) {
-    rt::YieldIfDue();
-    if (!rt::Trim(e).empty()) line(rt::Trim(e));
+  entries(c.registry);
+  if (!c.ignored.empty()) {
+    if (rt::LCase(rt::Trim(c.ignored.front())) != "files") line("files");
+    for (const auto& l : c.ignored) line(l);
   }
   return text;
 }
 
-bool WritePluginFile(const std::string& path, const std::string& title, const std::string& provider,
-                     const std::string& description, const std::vector<std::string>& files,
-                     const std::vector<std::string>& registry) {
-  return rt::WriteFileReplacing(path, PluginFileText(title, provider, description, files, registry));
+bool WritePluginFile(const std::string& path, const PluginContent& content) {
+  return rt::WriteFileReplacing(path, PluginFileText(content));
 }
 
 namespace {
-
-// A line that is not blank, with blanks at its start or its end.
-bool HasBlanksAround(const std::string& line) {
-  std::string t = rt::Trim(line);
-  return !t.empty() && t != line;
-}
 
 // The drive of the Windows folder ("D:\"), or "" when it does not begin with one.
 std::string WindowsDrive() {
@@ -121,20 +125,14 @@ int RelocatePlugins() {
     rt::YieldIfDue();
     std::string path = rt::JoinPath(folder, entry.name);
     PluginContent c;
-    // Left as it is: a file read only in part, one whose sections were not found (a rewrite would
-    // keep no more than its first three lines), and one that the rewrite would not give back as
-    // it reads: lines that no section takes, or a header line that reads as a section line (a
-    // title "Registry" puts the file entries after it into the registry section).
-    if (ReadPluginFile(path, c) != PluginRead::Read || !c.hasFiles || !c.hasRegistry || c.droppedLines > 0) continue;
-    bool sectionInHeader = false;
-    for (int i = 0; i < c.headerLines; ++i) sectionInHeader = sectionInHeader || IsSectionLine(c.header[i]);
-    if (sectionInHeader) continue;
-    // The engine takes a file entry as its line stands: " file=c:\x,0" is none, and written back
-    // trimmed it would erase what the plug-in never did. (Registry lines it trims itself.)
-    if (std::any_of(c.files.begin(), c.files.end(), [](const std::string& l) { return HasBlanksAround(l); })) continue;
-    std::vector<std::string> files;
-    for (const auto& l : c.files) files.push_back(Relocated(l, drive));
-    if (WritePluginFile(path, c.header[0], c.header[1], c.header[2], files, c.registry)) ++rewritten;
+    // Left as it is: a file that cannot be read, one whose sections were not found (a rewrite would
+    // add them to a file in another layout), and one with a header line that reads as a section
+    // line (a title "Registry" puts the lines after it into the registry section, and the rewrite
+    // would put them there a second time).
+    if (ReadPluginFile(path, c) != PluginRead::Read || !c.hasFiles || !c.hasRegistry) continue;
+    if (std::any_of(std::begin(c.header), std::begin(c.header) + c.headerLines, IsSectionLine)) continue;
+    for (auto& l : c.files) l = Relocated(l, drive);
+    if (WritePluginFile(path, c)) ++rewritten;
   }
   g_relocating = false;
   return rewritten;

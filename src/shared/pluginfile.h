@@ -1,18 +1,25 @@
 // A plug-in file: a title, a provider and a description line, the section line "files" with
-// file and folder entries, and the section line "registry" with registry entries. ANSI text;
-// every line written ends in CR LF; reading, a line ends at CR LF or at a lone CR.
+// file and folder entries, and the section line "registry" with registry entries. Written as ANSI
+// text, every line ended by CR LF; read as a file users edit by hand (rt::ReadUserTextLines: a line
+// ends at CR LF, CR or LF; UTF-8 and UTF-16 with their byte-order mark are read as the text they are).
 #pragma once
 
 #include <string>
 #include <vector>
 
+// What a plug-in file holds, line by line as read. Besides what the editor shows (the header and
+// the two sections' lines), the lines no section takes are kept, so that a file written from this
+// gives back every line: the engine reads none of them, and none of them starts to erase.
 struct PluginContent {
   int headerLines = 0;                // how many of the three header lines the file had
   std::string header[3];              // title, provider, description, as read
+  std::vector<std::string> notes;     // lines after the header, before the first section line
   std::vector<std::string> files;     // the lines of the "files" section, as read
   std::vector<std::string> registry;  // the lines of the "registry" section, as read
+  // A "files" line after "registry" opens no section: from it on, the lines no section takes (a
+  // later "registry" line opens the registry section again; its lines are in `registry`).
+  std::vector<std::string> ignored;
   bool hasFiles = false, hasRegistry = false;  // the section lines were there
-  int droppedLines = 0;  // lines after the header, not blank, that no section took
 };
 
 enum class PluginRead { Read, Missing, Unreadable };
@@ -30,28 +37,26 @@ std::string WithoutLineBreaks(const std::string& text);
 std::string PluginImportName(const std::string& chosenPath, unsigned codePage = 0);
 constexpr unsigned long long kMaxPluginFileSize = 1 << 20;
 
-// Reads a plug-in file by the editor's rules: lines 1 to 3 are the header; "files" and
-// "registry" (trimmed, any case) open their sections, and every other line of a section is one of
-// its lines. A "files" line after "registry" ends the file: nothing after it is taken. A file that
-// cannot be read to its end is Unreadable.
+// Reads a plug-in file by the editor's rules: lines 1 to 3 are the header; "files" and "registry"
+// (trimmed, any case) open their sections, and every other line of a section is one of its lines;
+// the lines no section takes go to `notes` or `ignored`. Unreadable: the file cannot be read to its
+// end, is no text, or has a line the code page cannot spell (written back, it would name other files).
 PluginRead ReadPluginFile(const std::string& path, PluginContent& content);
 
-// The file's bytes: the header lines trimmed, "files", the file entries trimmed (blank ones left
-// out), "registry", the registry entries the same way.
-std::string PluginFileText(const std::string& title, const std::string& provider, const std::string& description,
-                           const std::vector<std::string>& files, const std::vector<std::string>& registry);
+// The file's bytes: the header lines trimmed, the notes, "files", the file entries, "registry", the
+// registry entries, then the ignored lines (after a "files" line, which keeps them out of every
+// section). Entries and kept lines are written as they stand: an entry with blanks around it is one
+// the engine does not take, and trimmed it would be one that erases. Blank entries are left out.
+std::string PluginFileText(const PluginContent& content);
 
 // Writes a plug-in file beside the old one and moves it over it; false when that fails.
-bool WritePluginFile(const std::string& path, const std::string& title, const std::string& provider,
-                     const std::string& description, const std::vector<std::string>& files,
-                     const std::vector<std::string>& registry);
+bool WritePluginFile(const std::string& path, const PluginContent& content);
 
 // Rewrites every plug-in file of the "plugins" folder so that the drive of the Windows folder
-// stands in place of the first "c:\" of each file entry. Registry lines and entries without
-// "c:\" are written back unchanged; a file that cannot be read to its end, that lacks the "files"
-// or the "registry" line (a file in another layout or encoding), or that the rewrite would not give
-// back as it reads (lines no section takes, a header line that reads as a section line, a file
-// entry with blanks around it, which the engine reads otherwise once trimmed) stays untouched; nothing is
-// rewritten unless the Windows folder begins with a drive letter, ":" and "\". A call made while
-// a run is in progress (from a yield) does nothing. Returns the number of files rewritten.
+// stands in place of the first "c:\" of each line of the "files" section. Every other line is
+// written back as it was read (the header lines trimmed); a file that cannot be read, that lacks the
+// "files" or the "registry" line (no plug-in in this layout), or whose header holds a line that
+// reads as a section line (the rewrite would move entries to another section) stays untouched;
+// nothing is rewritten unless the Windows folder begins with a drive letter, ":" and "\". A call
+// made while a run is in progress (from a yield) does nothing. Returns the number of files rewritten.
 int RelocatePlugins();

@@ -6,6 +6,7 @@
 
 #include "forms/control.h"
 #include "forms/form.h"
+#include "runtime/seams.h"
 #include "support/modal.h"
 #include "support/scratch.h"
 
@@ -142,6 +143,56 @@ TEST(CommonDialog, TestsAnswerThroughTheSeamAndCancelStopsOnlyWithCancelError) {
   EXPECT_EQ(f.Dlg1.ShowOpen(), forms::DialogResult::Ok);
   EXPECT_EQ(f.Dlg1.FileName(), "");
   EXPECT_EQ(f.Dlg1.FileTitle(), "");
+}
+
+// As the platform's save dialog with OFN_OVERWRITEPROMPT: the name of a file that is there comes
+// back only with the user's Yes; on No the dialog is shown again.
+TEST(CommonDialog, ASaveDialogAsksBeforeItGivesTheNameOfAFileThatIsThere) {
+  Owner f;
+  const std::string there = ts::Scratch() + "\\there.vk", free = ts::Scratch() + "\\free.vk";
+  ts::WriteFile(there, "x");
+  std::vector<std::optional<std::string>> answers;
+  int shown = 0;
+  forms::SetFileDialogHandler([&](const forms::FileDialogCall&) {
+    ++shown;
+    std::optional<std::string> a = answers.front();
+    answers.erase(answers.begin());
+    return a;
+  });
+  std::vector<rt::MessageBoxCall> asked;
+  std::vector<int> buttons;
+  rt::SetMessageBoxHandler([&](const rt::MessageBoxCall& c) {
+    asked.push_back(c);
+    int b = buttons.front();
+    buttons.erase(buttons.begin());
+    return b;
+  });
+  f.Dlg1.SetCancelError(true);
+  f.Dlg1.SetFlags(OFN_OVERWRITEPROMPT);
+  answers = {there, free};
+  buttons = {IDNO};
+  EXPECT_EQ(f.Dlg1.ShowSave(), forms::DialogResult::Ok);
+  EXPECT_EQ(f.Dlg1.FileName(), free);
+  EXPECT_EQ(shown, 2);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].text, "there.vk already exists.\r\nDo you want to replace it?");
+  EXPECT_EQ(asked[0].title, "Confirm Save As");
+  EXPECT_EQ(asked[0].style & (MB_TYPEMASK | MB_ICONMASK), static_cast<UINT>(MB_YESNO | MB_ICONWARNING));
+  answers = {there, std::nullopt};
+  buttons = {IDNO};
+  EXPECT_EQ(f.Dlg1.ShowSave(), forms::DialogResult::Cancelled);
+  answers = {there};
+  buttons = {IDYES};
+  EXPECT_EQ(f.Dlg1.ShowSave(), forms::DialogResult::Ok);
+  EXPECT_EQ(f.Dlg1.FileName(), there);
+  EXPECT_EQ(asked.size(), 3u);
+  // Without the flag, and in an open dialog, nothing is asked.
+  answers = {there};
+  EXPECT_EQ(f.Dlg1.ShowOpen(), forms::DialogResult::Ok);
+  f.Dlg1.SetFlags(OFN_HIDEREADONLY);
+  answers = {there};
+  EXPECT_EQ(f.Dlg1.ShowSave(), forms::DialogResult::Ok);
+  EXPECT_EQ(asked.size(), 3u);
 }
 
 // Answers the real file dialog: notes its title and first filter, types `typed` as the file name

@@ -94,14 +94,30 @@ TEST_F(Editor, ANewTranslationIsSavedByteForByteAsALanguageFile) {
   EXPECT_EQ(LangText("Spanish.ini", "002"), "Empezar a borrar");
   EXPECT_EQ(LangText("Spanish.ini", "146"), "Spanish ");
 
-  // A second new translation of that name does not replace it.
+  // From now on the window edits the file it wrote: a second Save rewrites it.
   notices.clear();
+  e.List2.SetListIndex(1);
+  e.Text2.SetText("Probar");
+  e.chameleonButton1_Click();
   e.chameleonButton3_Click();
+  EXPECT_EQ(notices, std::vector<std::string>{"The language file has been saved:\r\n" + Lang("Spanish.ini")});
+  EXPECT_EQ(LangText("Spanish.ini", "003"), "Probar");
+  EXPECT_EQ(LangText("Spanish.ini", "002"), "Empezar a borrar");
+  EXPECT_EQ(e.Text7.Text(), "Spanish.ini");
+
+  // A new translation of that name in another editor does not replace it.
+  e.chameleonButton2_Click();
+  Form6& other = OpenEditor();
+  other.Text6.SetText("Spanish");
+  Translate(other, "002", "Borrar");
+  notices.clear();
+  other.chameleonButton3_Click();
   EXPECT_EQ(notices, std::vector<std::string>{LangText("english.ini", "141")});
+  EXPECT_EQ(LangText("Spanish.ini", "002"), "Empezar a borrar");
   // Unless the file there is too small to be one (a name ending in ".ini" gets no second one).
   ts::WriteFile(Lang("Tiny.INI"), "[001]\r\n");
-  e.Text6.SetText("Tiny.INI");
-  e.chameleonButton3_Click();
+  other.Text6.SetText("Tiny.INI");
+  other.chameleonButton3_Click();
   EXPECT_NE(ts::ReadFile(Lang("Tiny.INI")).find("#### Tiny.INI Language File"), std::string::npos);
   EXPECT_FALSE(ts::Exists(Lang("Tiny.INI.ini")));
 }
@@ -165,14 +181,15 @@ TEST_F(Editor, AnOpenedFileIsSavedUnderItsOwnNameWithEveryKey) {
   EXPECT_EQ(e.Text7.Text(), "German.INI");
   EXPECT_EQ(e.Text8.Text(), "a");
   EXPECT_EQ(e.Text5.Text(), "Hans") << "the file's translator";
-  ASSERT_EQ(e.List2.ListCount(), 210) << "the list holds keys 001 to 210";
-  EXPECT_EQ(e.List3.List(209), "210");
+  ASSERT_EQ(e.List2.ListCount(), 300) << "the list holds every key the program knows";
+  EXPECT_EQ(e.List3.List(299), "300");
   Translate(e, "005", "Optionen");  // a key the file has: refused
   EXPECT_EQ(e.List2.List(4), "Text 005");
-  e.List2.SetListIndex(4);
-  e.Text2.SetText("Optionen");
-  e.chameleonButton1_Click();
-  Translate(e, "213", "Kein Protokoll");  // beyond the list, in the file too: the new one counts
+  for (auto [index, text] : {std::pair{4, "Optionen"}, std::pair{212, "Kein Protokoll"}}) {
+    e.List2.SetListIndex(index);
+    e.Text2.SetText(text);
+    e.chameleonButton1_Click();
+  }
 
   e.chameleonButton3_Click();
   ASSERT_EQ(notices, std::vector<std::string>{"The language file has been saved:\r\n" + Lang("German.INI")});
@@ -180,16 +197,112 @@ TEST_F(Editor, AnOpenedFileIsSavedUnderItsOwnNameWithEveryKey) {
   std::string saved = ts::ReadFile(Lang("German.INI"));
   EXPECT_EQ(saved.find("#### German.INI Language File for Velk Rezeza Pro  \r\n#### Translated by: Hans"), 58u);
   std::string entries;
-  for (int n = 1; n <= 210; ++n) {
-    std::string text = n == 5 ? "Optionen" : n == 145 ? "Hans" : n == 146 ? "German.INI" : "Text " + LanguageKey(n);
+  for (int n = 1; n <= 300; ++n) {
+    std::string text = n == 5     ? "Optionen"
+                       : n == 145 ? "Hans"
+                       : n == 146 ? "German.INI"
+                       : n == 213 ? "Kein Protokoll"
+                                  : "Text " + LanguageKey(n);
     entries += LanguageKey(n) + "=\"" + text + "\"\r\n";
   }
-  entries += "213=\"Kein Protokoll\"\r\n";
-  for (int n = 211; n <= 300; ++n)
-    if (n != 213) entries += LanguageKey(n) + "=\"Text " + LanguageKey(n) + "\"\r\n";
   size_t section = saved.find("[001]\r\n");
   ASSERT_NE(section, std::string::npos);
   EXPECT_EQ(saved.substr(section + 7), entries);
+}
+
+// Open shows every text of the file, and Save writes back, as it was, what the editor does not show:
+// the file's own comments, keys the program does not read, other sections, a text longer than a
+// reading gives, a text written without quotes.
+TEST_F(Editor, SavingAnOpenedFileKeepsEveryTextAndWhatItDoesNotShow) {
+  const std::string longText = std::string(300, 'L');
+  const std::string file =
+      "; made by hand\r\n"
+      "[001]\r\n"
+      "002=\"Start\"\r\n"
+      "215=\"Clipboard\"\r\n"
+      "218 = Cache\r\n"
+      "219=\"History File\"\r\n"
+      "; the messages\r\n"
+      "290=\"" + longText + "\"\r\n"
+      "301=\"a key of a later version\"\r\n"
+      "\r\n"
+      "[notes]\r\n"
+      "who=Ana\r\n";
+  ts::WriteFile(Lang("mine.ini"), file);
+  Form6& e = OpenEditor();
+  chosen = Lang("mine.ini");
+  e.chameleonButton11_Click();
+  EXPECT_TRUE(notices.empty());
+  EXPECT_EQ(e.List3.Items(), (std::vector<std::string>{"002", "215", "218", "219", "290"}));
+  EXPECT_EQ(e.List2.List(2), "Cache");
+  e.List2.SetListIndex(0);
+  e.Text2.SetText("Los");
+  e.chameleonButton1_Click();
+  e.chameleonButton3_Click();
+  std::string saved = ts::ReadFile(Lang("mine.ini"));
+  size_t own = saved.find("; made by hand\r\n[001]\r\n");
+  ASSERT_NE(own, std::string::npos) << saved;
+  EXPECT_EQ(saved.substr(own),
+            "; made by hand\r\n[001]\r\n002=\"Los\"\r\n215=\"Clipboard\"\r\n218 = Cache\r\n219=\"History File\"\r\n"
+            "290=\"" + longText + "\"\r\n; the messages\r\n301=\"a key of a later version\"\r\n[notes]\r\nwho=Ana\r\n");
+  for (auto [key, text] : {std::pair{"215", "Clipboard"}, std::pair{"218", "Cache"}, std::pair{"219", "History File"}})
+    EXPECT_EQ(LangText("mine.ini", key), text);
+  // Saved again, the editor's own header is not carried twice.
+  e.chameleonButton3_Click();
+  EXPECT_EQ(ts::ReadFile(Lang("mine.ini")), saved);
+}
+
+// A file the editor reads no text from is said at Open, and a save replaces it only with the user's Yes.
+TEST_F(Editor, AFileWithoutTextsIsReplacedOnlyWhenTheUserAgrees) {
+  std::vector<int> answers;  // the buttons the next boxes are answered with; then OK
+  rt::SetMessageBoxHandler([&](const rt::MessageBoxCall& c) {
+    notices.push_back(c.text);
+    if (answers.empty()) return IDOK;
+    int a = answers.front();
+    answers.erase(answers.begin());
+    return a;
+  });
+  for (const std::string& bytes : {std::string("[01]\r\n002=\"Start\"\r\n"), std::string("002=\"Start\"\r\n"),
+                                   std::string("[001\r\n002=\"Start\"\r\n")}) {
+    SCOPED_TRACE(bytes);
+    ts::WriteFile(Lang("odd.ini"), bytes);
+    Forget();
+    Form6& e = OpenEditor();
+    chosen = Lang("odd.ini");
+    notices.clear();
+    e.chameleonButton11_Click();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("No text of the program could be read from this file"), std::string::npos) << notices[0];
+    EXPECT_EQ(e.List2.ListCount(), 0);
+    Translate(e, "002", "Empezar");
+    answers = {IDNO};
+    e.chameleonButton3_Click();
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_NE(notices[1].find("Replace it with the translations of this window?"), std::string::npos) << notices[1];
+    EXPECT_EQ(ts::ReadFile(Lang("odd.ini")), bytes);
+    // Yes: replaced, and what it held is kept in the new file.
+    answers = {IDYES};
+    e.chameleonButton3_Click();
+    EXPECT_EQ(LangText("odd.ini", "002"), "Empezar");
+    EXPECT_NE(ts::ReadFile(Lang("odd.ini")).find(bytes.substr(0, bytes.find("\r\n"))), std::string::npos);
+  }
+  // Texts read, but a line the editor cannot carry over as it is (a letter the code page lacks):
+  // said, and asked the same.
+  std::string wide = "\xFF\xFE";  // UTF-16 with its mark
+  for (char16_t ch : std::u16string(u"[001]\r\n002=\"Start\"\r\n; \u0442\r\n"))
+    wide += std::string{static_cast<char>(ch & 0xFF), static_cast<char>(ch >> 8)};
+  ts::WriteFile(Lang("wide.ini"), wide);
+  Forget();
+  Form6& e = OpenEditor();
+  chosen = Lang("wide.ini");
+  notices.clear();
+  e.chameleonButton11_Click();
+  EXPECT_EQ(e.List2.Items(), std::vector<std::string>{"Start"});
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find("Part of this file cannot be read as text"), std::string::npos) << notices[0];
+  answers = {IDNO};
+  e.chameleonButton3_Click();
+  EXPECT_EQ(ts::ReadFile(Lang("wide.ini")), wide);
 }
 
 TEST_F(Editor, AFileOpenedElsewhereNeverReplacesTheOneInTheLangFolder) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "pluginengine/engine.h"
 #include "runtime/files.h"
 #include "shared/settings.h"
 #include "support/scratch.h"
@@ -10,18 +11,41 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+PluginContent Content(const std::string& title, const std::string& provider, const std::string& description,
+                      const Lines& files, const Lines& registry) {
+  PluginContent c;
+  c.header[0] = title, c.header[1] = provider, c.header[2] = description;
+  c.files = files;
+  c.registry = registry;
+  return c;
+}
+
 TEST(PluginFile, WritesItsLayoutExactly) {
-  EXPECT_EQ(PluginFileText("", "", "", {}, {}), "\r\n\r\n\r\nfiles\r\nregistry\r\n");
-  EXPECT_EQ(PluginFileText("  Cleaner  ", " Morvane", "Cleans up ", {"  file=C:\\a.txt,0  ", "", "   "},
-                           {"HKEY_CURRENT_USER\\Software\\X,1", " "}),
-            "Cleaner\r\nMorvane\r\nCleans up\r\nfiles\r\nfile=C:\\a.txt,0\r\nregistry\r\n"
-            "HKEY_CURRENT_USER\\Software\\X,1\r\n");
+  EXPECT_EQ(PluginFileText(PluginContent{}), "\r\n\r\n\r\nfiles\r\nregistry\r\n");
+  // The header trimmed; entries as they stand (blank ones left out): one with blanks around it is
+  // one the engine does not take, and trimmed it would erase.
+  PluginContent c = Content("  Cleaner  ", " Morvane", "Cleans up ", {" folder=C:\\Users\\docs\\*.*,1", "", "   ",
+                                                                      "file=C:\\a.txt,0"},
+                            {"HKEY_CURRENT_USER\\Software\\X,1", " "});
+  EXPECT_EQ(PluginFileText(c),
+            "Cleaner\r\nMorvane\r\nCleans up\r\nfiles\r\n folder=C:\\Users\\docs\\*.*,1\r\nfile=C:\\a.txt,0\r\n"
+            "registry\r\nHKEY_CURRENT_USER\\Software\\X,1\r\n");
+  // The lines no section takes, where they were: notes after the header; the ignored lines after
+  // the registry entries, behind a "files" line.
+  c.notes = {"a fourth line of notes", ""};
+  c.ignored = {"file=C:\\b.txt,0"};
+  EXPECT_EQ(PluginFileText(c),
+            "Cleaner\r\nMorvane\r\nCleans up\r\na fourth line of notes\r\n\r\nfiles\r\n folder=C:\\Users\\docs\\*.*,1\r\n"
+            "file=C:\\a.txt,0\r\nregistry\r\nHKEY_CURRENT_USER\\Software\\X,1\r\nfiles\r\nfile=C:\\b.txt,0\r\n");
+  c.ignored = {" FILES", "file=C:\\b.txt,0"};
+  EXPECT_NE(PluginFileText(c).find("registry\r\nHKEY_CURRENT_USER\\Software\\X,1\r\n FILES\r\nfile=C:\\b.txt,0\r\n"),
+            std::string::npos);
 }
 
 TEST(PluginFile, WritesBesideTheOldFileAndMovesItOver) {
   std::string p = ts::Scratch() + "\\a.vk";
   ts::WriteFile(p, std::string(500, 'x'));
-  ASSERT_TRUE(WritePluginFile(p, "T", "P", "D", {"file=C:\\a.txt,0"}, {}));
+  ASSERT_TRUE(WritePluginFile(p, Content("T", "P", "D", {"file=C:\\a.txt,0"}, {})));
   EXPECT_EQ(ts::ReadFile(p), "T\r\nP\r\nD\r\nfiles\r\nfile=C:\\a.txt,0\r\nregistry\r\n");
   EXPECT_FALSE(ts::Exists(p + ".~new"));
 }
@@ -43,23 +67,36 @@ TEST(PluginFile, SectionLinesAndLineBreaks) {
   EXPECT_EQ(WithoutLineBreaks("a\r\nb\rc\nd"), "abcd");
 }
 
+// The same text as UTF-16 (little end first) with its byte-order mark.
+std::string Utf16(const std::string& ascii) {
+  std::string wide = "\xFF\xFE";
+  for (char ch : ascii) wide += std::string{ch, '\0'};
+  return wide;
+}
+
 struct ReadCase {
   const char* name;
   std::string bytes;
   std::string title;
-  Lines files, registry;
+  Lines notes, files, registry, ignored;
 };
 
 TEST(PluginFile, ReadsByTheEditorsRules) {
   const ReadCase cases[] = {
       {"plain", "T\r\nP\r\nD\r\nfiles\r\nfile=C:\\a,0\r\nfolder=C:\\t\\*.*,1\r\nregistry\r\nHKEY_USERS\\x,1\r\n", "T",
-       {"file=C:\\a,0", "folder=C:\\t\\*.*,1"}, {"HKEY_USERS\\x,1"}},
-      {"sections in any case", "T\r\nP\r\nD\r\n  FILES \r\n x \r\n Registry\r\ny\r\n", "T", {" x "}, {"y"}},
-      {"lines before files are dropped", "T\r\nP\r\nD\r\nstray\r\nfiles\r\nregistry\r\n", "T", {}, {}},
-      {"files after registry ends the file", "T\r\nP\r\nD\r\nregistry\r\nr1\r\nfiles\r\nf1\r\nr2\r\n", "T", {}, {"r1"}},
-      {"lone CR ends lines", "T\rP\rD\rfiles\rf\rregistry\rr\r", "T", {"f"}, {"r"}},
-      {"LF only is one line", "T\nP\nD\nfiles\nf\n", "T\nP\nD\nfiles\nf\n", {}, {}},
-      {"a first line of files", "files\r\nP\r\nD\r\n", "files", {"P", "D"}, {}},
+       {}, {"file=C:\\a,0", "folder=C:\\t\\*.*,1"}, {"HKEY_USERS\\x,1"}, {}},
+      {"sections in any case", "T\r\nP\r\nD\r\n  FILES \r\n x \r\n Registry\r\ny\r\n", "T", {}, {" x "}, {"y"}, {}},
+      {"notes before files", "T\r\nP\r\nD\r\nnotes\r\n\r\nfiles\r\nregistry\r\n", "T", {"notes", ""}, {}, {}, {}},
+      {"files after registry opens no section", "T\r\nP\r\nD\r\nregistry\r\nr1\r\nFiles\r\nf1\r\nfiles\r\nr2\r\n", "T",
+       {}, {}, {"r1"}, {"Files", "f1", "files", "r2"}},
+      {"registry again after that", "T\r\nP\r\nD\r\nregistry\r\nr1\r\nfiles\r\nf1\r\nregistry\r\nr2\r\n", "T", {}, {},
+       {"r1", "r2"}, {"files", "f1"}},
+      {"lone CR ends lines", "T\rP\rD\rfiles\rf\rregistry\rr\r", "T", {}, {"f"}, {"r"}, {}},
+      {"so does a lone LF", "T\nP\nD\nfiles\nf\nregistry\nr\n", "T", {}, {"f"}, {"r"}, {}},
+      {"UTF-16", Utf16("T\r\nP\r\nD\r\nfiles\r\nf\r\nregistry\r\nr\r\n"), "T", {}, {"f"}, {"r"}, {}},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" "Caf\xC3\xA9\r\nP\r\nD\r\nfiles\r\nfile=C:\\caf\xC3\xA9,0\r\n", "Caf\xE9",
+       {}, {"file=C:\\caf\xE9,0"}, {}, {}},
+      {"a first line of files", "files\r\nP\r\nD\r\n", "files", {}, {"P", "D"}, {}, {}},
   };
   for (const auto& c : cases) {
     std::string p = ts::Scratch() + "\\p.vk";
@@ -67,13 +104,70 @@ TEST(PluginFile, ReadsByTheEditorsRules) {
     PluginContent pc;
     ASSERT_EQ(ReadPluginFile(p, pc), PluginRead::Read) << c.name;
     EXPECT_EQ(pc.header[0], c.title) << c.name;
+    EXPECT_EQ(pc.notes, c.notes) << c.name;
     EXPECT_EQ(pc.files, c.files) << c.name;
     EXPECT_EQ(pc.registry, c.registry) << c.name;
+    EXPECT_EQ(pc.ignored, c.ignored) << c.name;
   }
   PluginContent untouched;
   untouched.header[0] = "kept";
   EXPECT_EQ(ReadPluginFile(ts::Scratch() + "\\none.vk", untouched), PluginRead::Missing);
   EXPECT_EQ(untouched.header[0], "kept");
+  // No text, or a line the code page cannot spell (written back, it would name another file).
+  for (std::string bytes : {std::string("T\r\nP\0D\r\n", 7), Utf16("T\r\nfiles\r\nfile=C:\\x") + "\x42\x04" + Utf16(",0\r\n").substr(2)}) {
+    std::string p = ts::Scratch() + "\\bad.vk";
+    ts::WriteFile(p, bytes);
+    PluginContent pc;
+    EXPECT_EQ(ReadPluginFile(p, pc), PluginRead::Unreadable);
+  }
+}
+
+// A plug-in read and written back is the plug-in it was: the engine takes the same entries from it
+// (no entry it ignored starts to erase), and it reads back as it was written.
+TEST(PluginFile, WrittenBackItIsThePlugInItWas) {
+  const std::string files[] = {
+      "T\r\nP\r\nD\r\na fourth line of notes\r\nfiles\r\nfile=C:\\Users\\docs\\a.txt,0\r\nregistry\r\n"
+      "HKEY_CURRENT_USER\\Software\\Demo,1\r\n",
+      "T\r\nP\r\nD\r\nfiles\r\n folder=C:\\Users\\docs\\*.*,1\r\nfile=C:\\Users\\docs\\a.txt,0 \r\n"
+      "folder=C:\\Users\\docs\\*.tmp,0\r\nany text\r\nregistry\r\n HKEY_CURRENT_USER\\Software\\Demo,2 \r\n",
+      "T\r\nP\r\nD\r\nfiles\r\nfile=C:\\Users\\docs\\a.txt,0\r\nregistry\r\nHKEY_CURRENT_USER\\Software\\Demo,1\r\n"
+      "files\r\nfile=C:\\Users\\docs\\b.txt,0\r\nfolder=C:\\Users\\docs\\*.*,1\r\nfiles\r\nfile=C:\\c.txt,0\r\n",
+      "T\r\nP\r\nD\r\nregistry\r\nHKEY_CURRENT_USER\\Software\\A,1\r\nfiles\r\nfile=C:\\Users\\docs\\b.txt,0\r\n"
+      "registry\r\nHKEY_CURRENT_USER\\Software\\B,3\r\n",
+      "T\r\n",
+  };
+  size_t taken = 0;
+  for (const std::string& bytes : files) {
+    SCOPED_TRACE(bytes);
+    std::string before = ts::Scratch() + "\\before.vk", after = ts::Scratch() + "\\after.vk";
+    ts::WriteFile(before, bytes);
+    PluginContent c;
+    ASSERT_EQ(ReadPluginFile(before, c), PluginRead::Read);
+    ASSERT_TRUE(WritePluginFile(after, c));
+    plugins::PluginItems was, is;
+    plugins::ReadPluginItems(before, was);
+    plugins::ReadPluginItems(after, is);
+    EXPECT_EQ(is.files, was.files);
+    ASSERT_EQ(is.folders.size(), was.folders.size());
+    for (size_t i = 0; i < was.folders.size(); ++i) {
+      EXPECT_EQ(is.folders[i].folder, was.folders[i].folder);
+      EXPECT_EQ(is.folders[i].mask, was.folders[i].mask);
+      EXPECT_EQ(is.folders[i].flag, was.folders[i].flag);
+    }
+    EXPECT_EQ(is.registry, was.registry);
+    taken += was.files.size() + was.folders.size() + was.registry.size();
+    PluginContent again;
+    ASSERT_EQ(ReadPluginFile(after, again), PluginRead::Read);
+    EXPECT_EQ(PluginFileText(again), ts::ReadFile(after));
+  }
+  EXPECT_EQ(taken, 8u) << "the entries the engine takes from the table";
+  // The files in the program's own layout come back byte for byte.
+  for (int i : {0, 1, 2}) {
+    ts::WriteFile(ts::Scratch() + "\\p.vk", files[i]);
+    PluginContent c;
+    ASSERT_EQ(ReadPluginFile(ts::Scratch() + "\\p.vk", c), PluginRead::Read);
+    EXPECT_EQ(PluginFileText(c), files[i]);
+  }
 }
 
 // --- relocation -------------------------------------------------------------------------------
@@ -157,43 +251,51 @@ TEST_F(Relocate, AReadErrorIsNotTheEndOfTheFile) {
 
 TEST_F(Relocate, LeavesAFileWithoutItsSectionLinesUntouched) {
   WindowsIn("D:\\WINDOWS");
-  // The same plug-in saved as UTF-16: no line reads "files" or "registry" in the ANSI code page.
-  std::string ansi = "T\r\nP\r\nD\r\nfiles\r\nfile=c:\\a,0\r\nregistry\r\n";
-  std::string wide = "\xFF\xFE";
-  for (char ch : ansi) wide += std::string{ch, '\0'};
-  std::string utf16 = Plugin("wide.vk", wide);
   std::string noRegistry = Plugin("half.vk", "T\r\nP\r\nD\r\nfiles\r\nfile=c:\\a,0\r\nmore\r\n");
-  std::string whole = Plugin("whole.vk", ansi);
-  EXPECT_EQ(RelocatePlugins(), 1);
-  EXPECT_EQ(ts::ReadFile(utf16), wide);
+  std::string noFiles = Plugin("other.vk", "T\r\nP\r\nD\r\nfile=c:\\a,0\r\nregistry\r\n");
+  // Saved by another editor: with LF line ends, as UTF-16: read and written back in the layout.
+  std::string lf = Plugin("lf.vk", "T\nP\nD\nfiles\nfile=c:\\a,0\nregistry\nHKEY_USERS\\x,1\n");
+  std::string wide = Plugin("wide.vk", Utf16("T\r\nP\r\nD\r\nfiles\r\nfile=c:\\a,0\r\nregistry\r\n"));
+  EXPECT_EQ(RelocatePlugins(), 2);
   EXPECT_EQ(ts::ReadFile(noRegistry), "T\r\nP\r\nD\r\nfiles\r\nfile=c:\\a,0\r\nmore\r\n");
-  EXPECT_EQ(ts::ReadFile(whole), "T\r\nP\r\nD\r\nfiles\r\nfile=D:\\a,0\r\nregistry\r\n");
+  EXPECT_EQ(ts::ReadFile(noFiles), "T\r\nP\r\nD\r\nfile=c:\\a,0\r\nregistry\r\n");
+  EXPECT_EQ(ts::ReadFile(lf), "T\r\nP\r\nD\r\nfiles\r\nfile=D:\\a,0\r\nregistry\r\nHKEY_USERS\\x,1\r\n");
+  EXPECT_EQ(ts::ReadFile(wide), "T\r\nP\r\nD\r\nfiles\r\nfile=D:\\a,0\r\nregistry\r\n");
 }
 
-TEST_F(Relocate, LeavesAFileItWouldNotGiveBackAsItReadsUntouched) {
+TEST_F(Relocate, GivesBackEveryLineItDoesNotRelocate) {
   WindowsIn("D:\\WINDOWS");
+  struct Case {
+    std::string before, after;
+  } cases[] = {
+      // Notes between the header and "files".
+      {"T\r\nP\r\nD\r\nmore description\r\n\r\nfiles\r\nfile=c:\\a,0\r\nregistry\r\n",
+       "T\r\nP\r\nD\r\nmore description\r\n\r\nfiles\r\nfile=D:\\a,0\r\nregistry\r\n"},
+      // Lines after a "files" that follows "registry", which no section takes: not relocated.
+      {"T\r\nP\r\nD\r\nfiles\r\nfile=c:\\a,0\r\nregistry\r\nHKEY_USERS\\x,1\r\nfiles\r\nfile=c:\\b,0\r\n",
+       "T\r\nP\r\nD\r\nfiles\r\nfile=D:\\a,0\r\nregistry\r\nHKEY_USERS\\x,1\r\nfiles\r\nfile=c:\\b,0\r\n"},
+      // Entries with blanks around them, which the engine does not take: they stay so.
+      {"T\r\nP\r\nD\r\nfiles\r\n file=c:\\x,0\r\nfile=c:\\y,0 \r\n  folder=C:\\Temp\\*.*,1\r\nregistry\r\n HKEY_USERS\\x,1 \r\n",
+       "T\r\nP\r\nD\r\nfiles\r\n file=D:\\x,0\r\nfile=D:\\y,0 \r\n  folder=D:\\Temp\\*.*,1\r\nregistry\r\n HKEY_USERS\\x,1 \r\n"},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) Plugin("p" + std::to_string(i) + ".vk", cases[i].before);
+  EXPECT_EQ(RelocatePlugins(), static_cast<int>(std::size(cases)));
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(ts::ReadFile(ts::ProgramDir() + "\\plugins\\p" + std::to_string(i) + ".vk"), cases[i].after) << i;
+}
+
+TEST_F(Relocate, LeavesAFileWhoseHeaderReadsAsASectionUntouched) {
+  WindowsIn("D:\\WINDOWS");
+  // A title "Registry" puts the lines after it into the registry section: written back behind the
+  // header, they would be there twice.
   const std::string kept[] = {
-      // A title that reads as a section line: the file entries would land in the registry section.
       "Registry\r\nP\r\nD\r\nfiles\r\nfile=c:\\a,0\r\nregistry\r\n",
-      " FILES \r\nP\r\nD\r\nfiles\r\nfile=c:\\a,0\r\nregistry\r\n",
-      // A line between the header and "files", and lines after a "files" that follows "registry".
-      "T\r\nP\r\nD\r\nmore description\r\nfiles\r\nfile=c:\\a,0\r\nregistry\r\n",
-      "T\r\nP\r\nD\r\nfiles\r\nfile=c:\\a,0\r\nregistry\r\nHKEY_USERS\\x,1\r\nfiles\r\nfile=c:\\b,0\r\n",
-      // File entries with blanks around them: the engine takes a line as it stands, so these are
-      // none, and trimmed they would be entries that erase.
-      "T\r\nP\r\nD\r\nfiles\r\n file=c:\\x,0\r\nregistry\r\n",
-      "T\r\nP\r\nD\r\nfiles\r\nfile=c:\\x,0 \r\nregistry\r\n",
-      "T\r\nP\r\nD\r\nfiles\r\nfile=c:\\a,0\r\n  folder=C:\\Temp\\*.*,1\r\nregistry\r\n",
+      "T\r\n FILES \r\nD\r\nfiles\r\nfile=c:\\a,0\r\nregistry\r\n",
   };
   std::vector<std::string> paths;
   for (size_t i = 0; i < std::size(kept); ++i) paths.push_back(Plugin("p" + std::to_string(i) + ".vk", kept[i]));
-  std::string blankBetween = Plugin("blank.vk", "T\r\nP\r\nD\r\n\r\nfiles\r\nfile=c:\\a,0\r\nregistry\r\n");
-  // The engine trims a registry line itself: one with blanks around it reads the same trimmed.
-  std::string registryBlanks = Plugin("reg.vk", "T\r\nP\r\nD\r\nfiles\r\nfile=c:\\a,0\r\nregistry\r\n HKEY_USERS\\x,1 \r\n");
-  EXPECT_EQ(RelocatePlugins(), 2);
+  EXPECT_EQ(RelocatePlugins(), 0);
   for (size_t i = 0; i < std::size(kept); ++i) EXPECT_EQ(ts::ReadFile(paths[i]), kept[i]) << i;
-  EXPECT_EQ(ts::ReadFile(blankBetween), "T\r\nP\r\nD\r\nfiles\r\nfile=D:\\a,0\r\nregistry\r\n") << "a blank line is no loss";
-  EXPECT_EQ(ts::ReadFile(registryBlanks), "T\r\nP\r\nD\r\nfiles\r\nfile=D:\\a,0\r\nregistry\r\nHKEY_USERS\\x,1\r\n");
 }
 
 // A plug-in file that is another name of a file elsewhere (a hard link planted in the plugins

@@ -18,11 +18,11 @@ const char* kFixture =
     "Demo Cleaner\r\n"
     "  Morvane  \r\n"
     "Cleans the demo's traces\r\n"
-    "dropped: between the header and the files\r\n"
+    "notes between the header and the files\r\n"
     "Files\r\n"
     "file=C:\\demo\\a.log,0\r"  // a lone CR ends a line too
     "  folder=C:\\demo\\cache\\*.*,1  \r\n"
-    "any text\nwith a line feed\r\n"
+    "any text\nafter a line feed\r\n"  // and so does a lone LF
     " REGISTRY \r\n"
     "HKEY_CURRENT_USER\\Software\\Demo,2\r\n"
     "HKEY_CURRENT_USER\\Software\\Demo,LastFile,4\r\n";
@@ -136,7 +136,7 @@ TEST_F(EditorWindow, TheCommandLineNamesThePlugInToOpen) {
   EXPECT_EQ(f.Text4.Text(), path);
   EXPECT_EQ(f.Label2.Caption(), path);
   EXPECT_EQ(f.Text1.Text(), "Demo Cleaner");
-  EXPECT_EQ(f.List1.ListCount(), 3);
+  EXPECT_EQ(f.List1.ListCount(), 4);
   te::EditorTest::ResetWindows();
 
   // A name that names no file: the window starts empty with it as its current file.
@@ -165,8 +165,8 @@ TEST_F(EditorWindow, OpenReadsThePlugInLineByLine) {
   EXPECT_EQ(f.Text1.Text(), "Demo Cleaner");
   EXPECT_EQ(f.Text2.Text(), "  Morvane  ");
   EXPECT_EQ(f.Text3.Text(), "Cleans the demo's traces");
-  EXPECT_EQ(Items(f.List1), (Lines{"file=C:\\demo\\a.log,0", "  folder=C:\\demo\\cache\\*.*,1  ",
-                                   "any text\nwith a line feed"}));
+  EXPECT_EQ(Items(f.List1), (Lines{"file=C:\\demo\\a.log,0", "  folder=C:\\demo\\cache\\*.*,1  ", "any text",
+                                   "after a line feed"}));
   EXPECT_EQ(Items(f.List2), (Lines{"HKEY_CURRENT_USER\\Software\\Demo,2", "HKEY_CURRENT_USER\\Software\\Demo,LastFile,4"}));
 
   // Cancel changes nothing; the menu item does what the button does.
@@ -174,7 +174,7 @@ TEST_F(EditorWindow, OpenReadsThePlugInLineByLine) {
   f.a3.PerformClick();
   EXPECT_EQ(fileDialogs.size(), 2u);
   EXPECT_EQ(f.Text4.Text(), path);
-  EXPECT_EQ(f.List1.ListCount(), 3);
+  EXPECT_EQ(f.List1.ListCount(), 4);
 
   // A file that cannot be read is reported, and the window keeps no name to save over it.
   HANDLE lock = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -210,16 +210,98 @@ TEST_F(EditorWindow, SaveRewritesTheOpenedFileInThePlugInLayout) {
   f.List1.AddItem("file=C:\\demo\\b,c.log,1");
   f.Command5.PerformClick();
   EXPECT_EQ(fileDialogs.size(), 1u) << "no dialog: the opened file is rewritten";
+  // The header trimmed; the notes and the entries as they were read (the engine takes no entry
+  // with blanks around it, and so it stays).
   EXPECT_EQ(ts::ReadFile(path),
-            "Demo Cleaner 2\r\nMorvane\r\nCleans the demo's traces\r\nfiles\r\n"
-            "file=C:\\demo\\a.log,0\r\nfolder=C:\\demo\\cache\\*.*,1\r\nany text\nwith a line feed\r\n"
+            "Demo Cleaner 2\r\nMorvane\r\nCleans the demo's traces\r\nnotes between the header and the files\r\n"
+            "files\r\nfile=C:\\demo\\a.log,0\r\n  folder=C:\\demo\\cache\\*.*,1  \r\nany text\r\nafter a line feed\r\n"
             "file=C:\\demo\\b,c.log,1\r\n"
             "registry\r\nHKEY_CURRENT_USER\\Software\\Demo,2\r\nHKEY_CURRENT_USER\\Software\\Demo,LastFile,4\r\n");
   EXPECT_EQ(f.Text4.Text(), path) << "Save keeps the current file";
-  EXPECT_EQ(f.List1.List(0), "file=C:\\demo\\a.log,0");
-  EXPECT_EQ(f.List1.List(1), "  folder=C:\\demo\\cache\\*.*,1  ") << "the list keeps what it holds";
   EXPECT_FALSE(ts::Exists(path + ".~new"));
   EXPECT_TRUE(boxes.empty());
+}
+
+// The same text as UTF-16 (little end first) with its byte-order mark.
+std::string Utf16(const std::string& ascii) {
+  std::string wide = "\xFF\xFE";
+  for (char ch : ascii) wide += std::string{ch, '\0'};
+  return wide;
+}
+
+// A plug-in opened from the command line and saved at once reads back as it was: the lines the
+// window does not show stay where they were, and an entry the engine ignores stays as it is. One
+// saved by another editor comes back in the program's own form (ANSI, CR LF) with every line.
+TEST_F(EditorWindow, APlugInSavedWithoutAnEditReadsBackAsItWas) {
+  const std::string reg = "HKEY_CURRENT_USER\\Software\\Demo,1";
+  const std::string plain = "T\r\nP\r\nD\r\nfiles\r\nfile=C:\\a.txt,0\r\nregistry\r\n" + reg + "\r\n";
+  struct Case {
+    const char* what;
+    std::string bytes, saved;
+  } cases[] = {
+      {"a fourth header line",
+       "T\r\nP\r\nD\r\na fourth line of notes\r\nfiles\r\nfile=C:\\a.txt,0\r\nregistry\r\n" + reg + "\r\n", ""},
+      {"entries after a second files", plain + "files\r\nfile=C:\\b.txt,0\r\nfolder=C:\\Users\\docs\\*.*,1\r\n", ""},
+      {"blank-padded entries",
+       "T\r\nP\r\nD\r\nfiles\r\n folder=C:\\Users\\docs\\*.*,1\r\nfile=C:\\a.txt,0 \r\nregistry\r\n " + reg + "\r\n", ""},
+      {"lines of other kinds in the sections",
+       "T\r\nP\r\nD\r\nfiles\r\nthe files of Demo:\r\nfile=C:\\a.txt,0\r\nregistry\r\n; and its key\r\n" + reg + "\r\n", ""},
+      {"LF line ends", "T\nP\nD\nnotes\nfiles\nfile=C:\\a.txt,0\nregistry\n" + reg + "\n",
+       "T\r\nP\r\nD\r\nnotes\r\nfiles\r\nfile=C:\\a.txt,0\r\nregistry\r\n" + reg + "\r\n"},
+      {"UTF-16", Utf16(plain), plain},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" "Caf\xC3\xA9\r\nP\r\nD\r\nfiles\r\nfile=C:\\caf\xC3\xA9.txt,0\r\nregistry\r\n",
+       "Caf\xE9\r\nP\r\nD\r\nfiles\r\nfile=C:\\caf\xE9.txt,0\r\nregistry\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetWindows();
+    std::string path = ts::Scratch() + "\\plug in.vk";
+    ts::WriteFile(path, c.bytes);
+    rt::SetCommandLineForTests("\"" + path + "\"");
+    PluginEditorWindow& f = LoadEditor();
+    ASSERT_EQ(f.Text4.Text(), path);
+    f.Command5.PerformClick();
+    EXPECT_EQ(ts::ReadFile(path), c.saved.empty() ? c.bytes : c.saved);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(fileDialogs.empty());
+  }
+  // New forgets the lines of the file before.
+  PluginEditorWindow& f = PluginEditor().Get();
+  f.Command8.PerformClick();
+  f.List1.AddItem("file=C:\\new.txt,0");
+  std::string fresh = ts::Scratch() + "\\fresh.vk";
+  fileAnswers = {fresh};
+  f.Command7.PerformClick();
+  EXPECT_EQ(ts::ReadFile(fresh), "\r\n\r\n\r\nfiles\r\nfile=C:\\new.txt,0\r\nregistry\r\n");
+}
+
+TEST_F(EditorWindow, SavingOverAnotherPlugInNeedsTheUsersYes) {
+  PluginEditorWindow& f = LoadEditor();
+  std::string other = ts::ProgramDir() + "\\plugins\\other.vk", mine = ts::ProgramDir() + "\\plugins\\mine.vk";
+  const std::string old = "Other\r\nP\r\nD\r\nfiles\r\nfile=C:\\keep.txt,0\r\nregistry\r\n";
+  ts::WriteFile(other, old);
+  f.List1.AddItem("file=C:\\new.txt,0");
+  // No: the dialog comes back; cancelled there, nothing is written.
+  fileAnswers = {other, std::nullopt};
+  boxAnswers = {IDNO};
+  f.Command7.PerformClick();
+  ASSERT_EQ(fileDialogs.size(), 2u);
+  EXPECT_TRUE(fileDialogs[0].flags & OFN_OVERWRITEPROMPT);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "other.vk already exists.\r\nDo you want to replace it?");
+  EXPECT_EQ(ts::ReadFile(other), old);
+  // No, then another name: the plug-in goes there.
+  fileAnswers = {other, mine};
+  boxAnswers = {IDNO};
+  f.a5.PerformClick();
+  EXPECT_EQ(ts::ReadFile(other), old);
+  EXPECT_EQ(ts::ReadFile(mine), "\r\n\r\n\r\nfiles\r\nfile=C:\\new.txt,0\r\nregistry\r\n");
+  // Yes: replaced. Save without a current file asks the same.
+  fileAnswers = {other};
+  boxAnswers = {IDYES};
+  f.Command5.PerformClick();
+  EXPECT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(ts::ReadFile(other), "\r\n\r\n\r\nfiles\r\nfile=C:\\new.txt,0\r\nregistry\r\n");
 }
 
 TEST_F(EditorWindow, SaveWithoutACurrentFileAsksEveryTime) {
@@ -266,11 +348,12 @@ TEST_F(EditorWindow, SaveNeedsAnEntrySaveAsDoesNot) {
 
   // An entry of blanks counts as an entry for Save and is then not written.
   fileAnswers = {path};
+  boxAnswers = {IDYES};  // the file of that name is replaced
   f.List1.AddItem("  ");
   f.Command5.PerformClick();
   EXPECT_EQ(fileDialogs.size(), 2u);
   EXPECT_EQ(ts::ReadFile(path), "Only a title\r\n\r\n\r\nfiles\r\nregistry\r\n");
-  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes.size(), 2u);
 
   // Save As after Open leaves no current file: the next Save asks again.
   std::string opened = ts::Scratch() + "\\opened.vk";
@@ -401,6 +484,15 @@ TEST_F(EditorWindow, EntriesAreEditedAndRemovedWhereOneIsSelected) {
   for (const auto& b : boxes) EXPECT_EQ(b.icon, static_cast<UINT>(MB_ICONSTOP));
   EXPECT_EQ(f.List1.List(0), "file=C:\\c d.txt,1");
   EXPECT_EQ(f.List2.List(0), "HKEY_CURRENT_USER\\Software\\A,1");
+
+  // An entry confirmed as it stands is left as it is: trimmed, one the engine ignores would erase.
+  f.List1.AddItem(" folder=C:\\Users\\docs\\*.*,1");
+  f.List1.SetListIndex(3);
+  answers = {std::string(" folder=C:\\Users\\docs\\*.*,1")};
+  f.Command10.PerformClick();
+  EXPECT_EQ(f.List1.List(3), " folder=C:\\Users\\docs\\*.*,1");
+  EXPECT_EQ(boxes.size(), 2u);
+  f.List1.RemoveItem(3);
 
   // Remove takes the selected entry away.
   f.List1.SetListIndex(2);

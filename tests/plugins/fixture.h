@@ -45,7 +45,10 @@ class EditorTest : public ::testing::Test {
     rt::CreateFolder(ts::ProgramDir() + "\\plugins");  // as it is installed
     rt::SetMessageBoxHandler([this](const rt::MessageBoxCall& c) {
       boxes.push_back({c.text, c.title, c.style & MB_ICONMASK});
-      return IDOK;
+      if (boxAnswers.empty()) return IDOK;
+      int a = boxAnswers.front();
+      boxAnswers.erase(boxAnswers.begin());
+      return a;
     });
     forms::SetFileDialogHandler([this](const forms::FileDialogCall& c) -> std::optional<std::string> {
       fileDialogs.push_back(c);
@@ -84,6 +87,7 @@ class EditorTest : public ::testing::Test {
   static std::vector<std::string> Items(const forms::ListBox& l) { return l.Items(); }
 
   std::vector<Box> boxes;
+  std::vector<int> boxAnswers;  // the buttons the next boxes are answered with; then OK
   std::vector<forms::FileDialogCall> fileDialogs;
   std::vector<std::optional<std::string>> fileAnswers;  // one per dialog shown; nullopt: Cancel
 };
