@@ -12,4 +12,5 @@
 #include "forms/lists.h"
 #include "forms/menu.h"
 #include "forms/scrollbar.h"
+#include "forms/snapshot.h"
 #include "forms/timer.h"

@@ -30,6 +30,17 @@ void Form1::BossActionChanged() {
   BossHideState = 0;
 }
 
+int BossKeyCode(const std::string& stored) {
+  std::string letter = rt::Trim(stored);
+  return letter.size() == 1 && letter[0] >= 'A' && letter[0] <= 'Z' ? letter[0] : 0;
+}
+
+bool Form1::BossKeyChanged() {
+  int key = BossKeyCode(settings::Read(settings::kBossKey));
+  // No letter chosen: no boss key.
+  return hk1.SetKeyCode(key) || key == 0;
+}
+
 void Form1::CheckIEWindows() {
   WindowTitleTable& table = WindowTitles();
   table.Clear();

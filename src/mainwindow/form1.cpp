@@ -281,8 +281,7 @@ void Form1::Form_Load() {
   SetupStealth();
 
   // 10. The boss key's letter: one capital letter.
-  std::string boss = rt::Trim(settings::Read(settings::kBossKey));
-  if (boss.size() == 1 && boss[0] >= 'A' && boss[0] <= 'Z') hk1.SetKeyCode(boss[0]);
+  if (int key = BossKeyCode(settings::Read(settings::kBossKey))) hk1.SetKeyCode(key);
 
   // 11.
   BossHideState = 0;
@@ -314,15 +313,26 @@ void Form1::SetCaptions() {
 }
 
 void Form1::SetupStealth() {
-  stealthKey_ = false;
-  std::string key = rt::Trim(settings::Read(settings::kShowHideKey));
-  if (key.empty() || !settings::IsOn(settings::kOptionOption, settings::kOptStealth) || !hWnd()) return;
-  // A letter or a digit; a lower-case letter means the key of its capital.
-  char c = static_cast<char>(toupper(static_cast<unsigned char>(key[0])));
-  if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return;
-  stealthKey_ = showHideKey_.RegisterShowHideKey(hWnd(), MOD_ALT, static_cast<UINT>(c)) != 0;
+  RegisterStealthKey();
   // Without its key the window would be unreachable once hidden: it stays as it is.
   if (stealthKey_) SetWindowState(forms::kMinimized);
+}
+
+// The show/hide key, in stealth mode and when a key is chosen. False only when the system refused it.
+bool Form1::RegisterStealthKey() {
+  stealthKey_ = false;
+  std::string key = rt::Trim(settings::Read(settings::kShowHideKey));
+  if (key.empty() || !settings::IsOn(settings::kOptionOption, settings::kOptStealth) || !hWnd()) return true;
+  // A letter or a digit; a lower-case letter means the key of its capital.
+  char c = static_cast<char>(toupper(static_cast<unsigned char>(key[0])));
+  if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return true;
+  stealthKey_ = showHideKey_.RegisterShowHideKey(hWnd(), MOD_ALT, static_cast<UINT>(c)) != 0;
+  return stealthKey_;
+}
+
+bool Form1::ShowHideKeyChanged() {
+  Command5_Click();  // the key before, and the window procedure that served it
+  return RegisterStealthKey();
 }
 
 void Form1::Form_Resize() {

@@ -83,6 +83,11 @@ class Form1 : public forms::Form, private runs::RunHost {
   // --- the boss key and the window utilities of the main window ------------------------------------
   void BossKeyPressed();  // a press of hk1: hide or show, close, or close and erase
   void BossActionChanged();  // the options window stored a new boss action
+  // The options window stored a new letter for the boss key, or for the show/hide key: the key is
+  // registered with it at once (the show/hide key in stealth mode only), and the one before is
+  // released. False when the system refused the new key (another program holds it).
+  bool BossKeyChanged();
+  bool ShowHideKeyChanged();
   // Lists the Internet Explorer windows into IEWindows; without one, says so and ends the program.
   // Nothing calls it.
   void CheckIEWindows();
@@ -152,6 +157,7 @@ class Form1 : public forms::Form, private runs::RunHost {
   void EndProgram();
   void SetCaptions();
   void SetupStealth();
+  bool RegisterStealthKey();
   void ShowToolTip(controls::chameleonButton& button, const char* key);
   void OpenPage(const std::string& address, const std::string& heading);
   // What a run asks of the window.
@@ -184,6 +190,9 @@ class Form1 : public forms::Form, private runs::RunHost {
   ShowHideKey showHideKey_;
   HiddenExplorerWindows bossHidden_;
 };
+
+// The key code of the boss key's stored letter: one capital letter, "A" to "Z"; 0 for any other text.
+int BossKeyCode(const std::string& stored);
 
 // The main window of the program (made on first use).
 Form1& MainForm();

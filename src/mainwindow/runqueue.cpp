@@ -45,9 +45,9 @@ void Form1::Run(RunKind kind) {
       if (same->origin == RequestOrigin::Schedule || request.origin == RequestOrigin::Exit)
         same->origin = request.origin;
       if (request.scheduled) {
-        // Dropped, the waiting request puts back what its first scheduled run found stored.
+        // Dropped, the waiting request puts back what the scheduled runs it serves found stored.
         if (same->scheduled)
-          same->scheduled->after = request.scheduled->after;
+          same->scheduled = schedule::Joined(*same->scheduled, *request.scheduled);
         else
           same->scheduled = request.scheduled;
       }

@@ -45,7 +45,11 @@ void Form1::HomePageGuard() {
   if (!settings::IsOn("", settings::kProtectHome)) return;
   // With nothing protected yet, "Yes" would blank the user's start page and title.
   if (rt::Trim(Text12.Text()).empty() && rt::Trim(Text13.Text()).empty()) return;
-  if (SameText(Text12.Text(), ExplorerValue(kStartPage)) && SameText(Text13.Text(), ExplorerValue(kWindowTitle)))
+  // An empty protected start page protects none: the browser's is neither compared nor ever
+  // blanked (a title may be protected alone).
+  const bool pageProtected = !rt::Trim(Text12.Text()).empty();
+  if ((!pageProtected || SameText(Text12.Text(), ExplorerValue(kStartPage))) &&
+      SameText(Text13.Text(), ExplorerValue(kWindowTitle)))
     return;
   std::string question = Lang("016");
   if (rt::Trim(question).empty())
@@ -58,8 +62,8 @@ void Form1::HomePageGuard() {
     Text12.SetText(rt::Trim(page));
     Text13.SetText(rt::Trim(title));
   } else if (answer == IDYES) {
-    WriteRegString(HKEY_CURRENT_USER, kExplorerMain, kStartPage, rt::Trim(Text12.Text()));
-    WriteRegString(HKEY_CURRENT_USER, kExplorerMain, kWindowTitle, rt::Trim(Text13.Text()));
+    if (pageProtected) WriteRegStringKeepingKind(HKEY_CURRENT_USER, kExplorerMain, kStartPage, rt::Trim(Text12.Text()));
+    WriteRegStringKeepingKind(HKEY_CURRENT_USER, kExplorerMain, kWindowTitle, rt::Trim(Text13.Text()));
   }
 }
 

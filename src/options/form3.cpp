@@ -325,12 +325,12 @@ void Form3::Form_Load() {
   SetCaptions();
   CenterOnScreen();
 
-  // The home page as Internet Explorer has it now.
-  std::string text;
-  ReadRegString(HKEY_CURRENT_USER, settings::kExplorerMain, settings::kStartPage, text);
-  Text10.SetText(text);
-  ReadRegString(HKEY_CURRENT_USER, settings::kExplorerMain, settings::kWindowTitle, text);
-  Text20.SetText(text);
+  // The home page as Internet Explorer has it now; a value that holds no text shows none.
+  for (auto [box, name] : {std::pair{&Text10, settings::kStartPage}, std::pair{&Text20, settings::kWindowTitle}}) {
+    std::string text;
+    ReadRegString(HKEY_CURRENT_USER, settings::kExplorerMain, name, text);
+    box->SetText(text);
+  }
 
   // The option flags. A box that the stored value changes stores it again, as a click would.
   for (int i = 0; i <= 7; ++i) {
@@ -372,7 +372,8 @@ void Form3::Form_Load() {
   if (action == 3) Option9.SetValue(true);
 
   LoadScheduleBoxes();
-  loadedLanguageName_ = Text6.Text();
+  // What the general "Apply" compares with: it stores only what the user changes from here on.
+  stored_.TakeAll(*this);
   Show();
 }
 
@@ -476,21 +477,56 @@ void Form3::Check1_Click(int Index) {
 
 // --- Apply and closing ----------------------------------------------------------------------------------
 
+// Every page in turn, as its own "Apply" would store it, but only what the user changed: a value
+// nobody touched stays as it is stored (a start page of another kind, a language chosen earlier,
+// the schedule's next run).
 void Form3::chameleonButton9_Click() {
-  chameleonButton15_Click();
-  chameleonButton5_Click();
-  chameleonButton10_Click();
-  chameleonButton2_Click();
-  int passes = PassCountOf(Combo1.Text());
-  if (passes) {
-    settings::Write(settings::kSecureValue, rt::NumberText(passes));
-  } else {
-    std::string text = Lang.Or("270",
-                               "Secure erasing overwrites a file 1 to 10 times: choose or type a number from 1 to 10. "
-                               "The number of times was not changed.");
-    rt::MsgBox(hWnd(), text, "Velk Rezeza Pro", MB_OK | MB_ICONEXCLAMATION);
+  Store(BossKeyValues(), Which::Changed);
+  Store(ScheduleValues(), Which::Changed);
+  Store(LanguageValues(), Which::Changed);
+  Store(HomePageValues(), Which::Changed);
+  Store(GeneralValues(), Which::Changed);
+}
+
+void Form3::Store(const std::vector<StoredValue>& values, Which which) {
+  for (const StoredValue& v : values) {
+    if (which == Which::Changed && !stored_.Changed(v.from)) continue;
+    if (v.store()) stored_.Take(v.from);
   }
-  settings::Write(settings::kShowHideKey, rt::Trim(Combo2.Text()));
+}
+
+// The general page's values have no "Apply" of their own.
+std::vector<Form3::StoredValue> Form3::GeneralValues() {
+  return {
+      {{&Combo1},
+       [this] {
+         int passes = PassCountOf(Combo1.Text());
+         if (passes) return settings::Write(settings::kSecureValue, rt::NumberText(passes));
+         std::string text = Lang.Or("270",
+                                    "Secure erasing overwrites a file 1 to 10 times: choose or type a number from 1 "
+                                    "to 10. The number of times was not changed.");
+         rt::MsgBox(hWnd(), text, "Velk Rezeza Pro", MB_OK | MB_ICONEXCLAMATION);
+         return false;
+       }},
+      // In stealth mode the new key shows and hides the main window from now on.
+      {{&Combo2},
+       [this] {
+         return StoreKeyLetter(settings::kShowHideKey, Combo2, &Form1::ShowHideKeyChanged, "Alt+", "261",
+                               "The key that shows and hides Velk Rezeza Pro could not be set: another program uses "
+                               "it. Until it is free, or another letter is chosen, the window goes to the "
+                               "notification area when it is minimised.");
+       }},
+  };
+}
+
+bool Form3::StoreKeyLetter(const char* setting, const forms::ComboBox& box, bool (Form1::*takeKey)(),
+                           const std::string& modifiers, const char* refusedKey, const std::string& refused) {
+  std::string letter = rt::Trim(box.Text());
+  bool stored = settings::Write(setting, letter);
+  if (MainFormInstance().IsLoaded() && !(MainForm().*takeKey)())
+    rt::MsgBox(hWnd(), Lang.Or(refusedKey, refused) + "\r\n" + modifiers + letter, "Velk Rezeza Pro",
+               MB_OK | MB_ICONEXCLAMATION);
+  return stored;
 }
 
 int PassCountOf(const std::string& text) {

@@ -2,16 +2,21 @@
 // (general options, home page, schedule, boss key, language) switched by a row of buttons.
 //
 // The check boxes store their setting the moment they change; everything else is stored by the
-// page's own "Apply" or by the general "Apply", which applies every page. The main window is
+// page's own "Apply", which stores all of its page, or by the general "Apply", which stores on every
+// page what the user changed since the window loaded (or last stored it). The main window is
 // disabled while this window is open and enabled again by every way of closing it.
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "controls/chameleonbutton.h"
 #include "forms/forms.h"
 #include "shared/language.h"
+
+class Form1;
 
 class Form3 : public forms::Form {
  public:
@@ -124,7 +129,31 @@ class Form3 : public forms::Form {
   LanguageTexts Lang;  // the language in use: the main window's language box
   static void SelectAll(forms::TextBox& box);
 
-  std::string loadedLanguageName_;  // what the language box held when the window loaded
+  // One value a page stores: the controls it is taken from, and the storing, which says whether it
+  // stored it (a value it refuses, or cannot take, is told to the user where the user should know).
+  struct StoredValue {
+    std::vector<const forms::Control*> from;
+    std::function<bool()> store;
+  };
+  enum class Which { All, Changed };
+  // Stores the values of a page: all of them (the page's own "Apply"), or those whose controls hold
+  // something else than when the window loaded or last stored them (the general "Apply").
+  void Store(const std::vector<StoredValue>& values, Which which);
+  std::vector<StoredValue> BossKeyValues();
+  std::vector<StoredValue> ScheduleValues();
+  std::vector<StoredValue> LanguageValues();
+  std::vector<StoredValue> HomePageValues();
+  std::vector<StoredValue> GeneralValues();
+  bool StoreSchedule();
+  bool StoreScheduleBoxes();
+  bool StoreLanguage();
+  bool HourScheduleTooLong() const;
+  // Stores a hot key's letter, and has the running main window take the key at once (`takeKey`);
+  // a key the system refuses is said: the text `refused` (language key `refusedKey`) and the key.
+  bool StoreKeyLetter(const char* setting, const forms::ComboBox& box, bool (Form1::*takeKey)(),
+                      const std::string& modifiers, const char* refusedKey, const std::string& refused);
+
+  forms::Snapshot stored_;  // what the controls held when the window loaded, and after each store
 };
 
 // The options window of the program (a fresh one at each opening).

@@ -40,15 +40,45 @@ void Form3::LoadScheduleBoxes() {
     boxes[i]->SetText(rt::NumberText(rt::ValInt(settings::Read(settings::kTimerOption, "t" + rt::NumberText(i + 1)))));
 }
 
-void Form3::chameleonButton5_Click() {
+void Form3::chameleonButton5_Click() { Store(ScheduleValues(), Which::All); }
+
+// The erase at Windows start-up is stored whatever becomes of the schedule. The schedule itself (its
+// unit and interval, with its first run counted from now) is stored when its unit or the interval
+// of that unit changed; the interval boxes of the other units alone change no run.
+std::vector<Form3::StoredValue> Form3::ScheduleValues() {
+  forms::OptionButton* units[] = {&Option1, &Option2, &Option3, &Option4, &Option5};
+  forms::TextBox* boxes[] = {&Text1, &Text2, &Text3, &Text4, &Text5};
+  std::vector<const forms::Control*> schedule = {&Option1, &Option2, &Option3, &Option4, &Option5, &Option6};
+  for (int i = 0; i < 5; ++i) {
+    if (units[i]->Value()) schedule.push_back(boxes[i]);
+  }
+  return {
+      {{&Check1[4]},
+       [this] {
+         return settings::Write(settings::kTimer, settings::kWinStart,
+                                Check1[4].Value() == forms::CheckBox::kChecked ? "1" : "0");
+       }},
+      {schedule, [this] { return StoreSchedule(); }},
+      {{&Text1, &Text2, &Text3, &Text4, &Text5},
+       // Refused with the schedule, and said there.
+       [this] { return !HourScheduleTooLong() && StoreScheduleBoxes(); }},
+  };
+}
+
+// Only the hour of the day is kept for an hour schedule: a day or more cannot be one.
+bool Form3::HourScheduleTooLong() const { return Option2.Value() && rt::Val(rt::Trim(Text2.Text())) > kMaxHours; }
+
+bool Form3::StoreSchedule() {
   const SYSTEMTIME now = rt::Now();
   forms::OptionButton* units[] = {&Option1, &Option2, &Option3, &Option4, &Option5};
   forms::TextBox* boxes[] = {&Text1, &Text2, &Text3, &Text4, &Text5};
-
-  // The erases at Windows start-up and shutdown are chosen whatever becomes of the schedule.
-  auto storeStartUp = [this] {
-    settings::Write(settings::kTimer, settings::kWinStart, Check1[4].Value() == forms::CheckBox::kChecked ? "1" : "0");
-  };
+  if (HourScheduleTooLong()) {
+    std::string text = Lang("291");
+    if (rt::Trim(text).empty())
+      text = "An hour schedule runs every 1 to 23 hours. For a day or more, choose days. The schedule was not changed.";
+    rt::MsgBox(hWnd(), text, "Velk Rezeza Pro", MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
 
   // The chosen unit and the first run, one interval from now. An interval that is no whole
   // number from 1 (an empty box, 0) schedules no run; the unit and the box are stored all the same.
@@ -58,15 +88,6 @@ void Form3::chameleonButton5_Click() {
     auto unit = static_cast<schedule::Mode>(i + 1);
     mode = rt::NumberText(i + 1);
     value = rt::Trim(boxes[i]->Text());
-    if (unit == schedule::kHours && rt::Val(value) > kMaxHours) {
-      // Only the hour of the day is kept for an hour schedule: a day or more cannot be one.
-      storeStartUp();
-      std::string text = Lang("291");
-      if (rt::Trim(text).empty())
-        text = "An hour schedule runs every 1 to 23 hours. For a day or more, choose days. The schedule was not changed.";
-      rt::MsgBox(hWnd(), text, "Velk Rezeza Pro", MB_OK | MB_ICONEXCLAMATION);
-      return;
-    }
     schedule::NextRun run;
     if (schedule::NextRunOf(unit, schedule::IntervalOf(unit, value), now, run)) {
       nextMinute = run.minute;
@@ -77,19 +98,32 @@ void Form3::chameleonButton5_Click() {
   }
 
   for (const char* key : kMachineRunKeys) fDeleteValue("HKLM", key, kOldStartupEntry);
-  storeStartUp();
+  // Every value is written even when one before it could not be; a schedule not stored whole is
+  // stored again by the next general "Apply".
+  bool stored = true;
+  auto write = [&stored](const char* key, const char* name, const std::string& text) {
+    stored = settings::Write(key, name, text) && stored;
+  };
   using namespace settings;
-  Write(kTimer, kStartDate, rt::FormatShortDate(now));
-  Write(kTimer, kStartTime, rt::FormatTime(now));
-  Write(kTimer, kScheduleMode, mode);
-  Write(kTimer, kScheduleValue, value);
-  Write(kTimer, kScheduleMinute, rt::NumberText(now.wMinute));
-  Write(kTimer, kScheduleHour, rt::NumberText(now.wHour));
-  Write(kTimer, kNextMinute, nextMinute);
-  for (const char* name : {kNextHour, kNextDay, kNextWeek, kNextMonth}) Write(kTimer, name, next);
-  Write(kTimer, kNextRunAt, nextAt);
-  Write(kTimerOption, kTimerOpt, mode);
-  for (int i = 0; i < 5; ++i) Write(kTimerOption, "t" + rt::NumberText(i + 1), rt::Trim(boxes[i]->Text()));
+  write(kTimer, kStartDate, rt::FormatShortDate(now));
+  write(kTimer, kStartTime, rt::FormatTime(now));
+  write(kTimer, kScheduleMode, mode);
+  write(kTimer, kScheduleValue, value);
+  write(kTimer, kScheduleMinute, rt::NumberText(now.wMinute));
+  write(kTimer, kScheduleHour, rt::NumberText(now.wHour));
+  write(kTimer, kNextMinute, nextMinute);
+  for (const char* name : {kNextHour, kNextDay, kNextWeek, kNextMonth}) write(kTimer, name, next);
+  write(kTimer, kNextRunAt, nextAt);
+  write(kTimerOption, kTimerOpt, mode);
+  return StoreScheduleBoxes() && stored;
+}
+
+bool Form3::StoreScheduleBoxes() {
+  forms::TextBox* boxes[] = {&Text1, &Text2, &Text3, &Text4, &Text5};
+  bool stored = true;
+  for (int i = 0; i < 5; ++i)
+    stored = settings::Write(settings::kTimerOption, "t" + rt::NumberText(i + 1), rt::Trim(boxes[i]->Text())) && stored;
+  return stored;
 }
 
 // A box's text, typed or set, is selected whole after every change.

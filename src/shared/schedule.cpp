@@ -180,11 +180,13 @@ NextRun AsNextRun(Mode mode, const Stored& stored) {
 bool PutBack(const Change& change) {
   const Mode mode = change.after.mode;
   if (mode == kNone || change.before.mode != mode) return false;
-  const NextRun now = AsNextRun(mode, ReadStored(mode));
-  if (now.minute != change.after.minute || now.hour != change.after.hour || now.at != change.after.at ||
-      now.date != change.after.date)
-    return false;
+  if (AsNextRun(mode, ReadStored(mode)) != change.after) return false;
   return StoreOwnValues(change.before);
+}
+
+Change Joined(const Change& held, const Change& next) {
+  if (next.before == held.after) return Change{held.before, next.after};
+  return next;
 }
 
 bool IsDue(Mode mode, int interval, const Stored& stored, const SYSTEMTIME& now, SYSTEMTIME* due) {

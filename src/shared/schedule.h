@@ -42,6 +42,7 @@ struct NextRun {
   std::string at;      // "nextrun": the moment of a minute or hour run ("" otherwise)
   // The text of "nexthoure" / "nextday" / "nextweek" / "nextmnth": the hour or the date.
   const std::string& When() const { return mode == kMinutes || mode == kHours ? hour : date; }
+  bool operator==(const NextRun&) const = default;
 };
 
 // The next run of a schedule counted from `now` (a local time, the clock's rt::Now()):
@@ -82,6 +83,12 @@ NextRun AsNextRun(Mode mode, const Stored& stored);
 // Stores `before` again, unless the store no longer holds `after` (a schedule applied since is
 // left as it is). True when the values were put back.
 bool PutBack(const Change& change);
+// One waiting run serves the scheduled runs that came due while it waited: their changes, the one
+// it holds and the `next`, become one. A change that follows the one held (it found stored what
+// that one stored) extends it, so that the two put back what was stored before the first; one that
+// does not (the user applied a schedule in between) takes its place, and puts back what it found
+// stored: what the user applied, never what was there before.
+Change Joined(const Change& held, const Change& next);
 // The name of the value that holds a mode's next date ("" for minutes and hours).
 const char* NextDateValue(Mode mode);
 

@@ -14,7 +14,7 @@ bool ReadRegString(HKEY hKey, const std::string& subKey, const std::string& valu
     text.clear();
     return false;
   }
-  if (type == REG_SZ) {
+  if (type == REG_SZ || type == REG_EXPAND_SZ) {
     if (!data.empty() && data.back() == '\0') data.pop_back();
     text = data;
   } else if (type == REG_DWORD && data.size() >= 4) {
@@ -25,15 +25,36 @@ bool ReadRegString(HKEY hKey, const std::string& subKey, const std::string& valu
   return true;
 }
 
-bool WriteRegString(HKEY hKey, const std::string& subKey, const std::string& valueName, const std::string& text) {
+namespace {
+
+bool WriteText(HKEY hKey, const std::string& subKey, const std::string& valueName, const std::string& text,
+               DWORD type) {
   HKEY key = nullptr;
   if (RegCreateKeyExA(hKey, subKey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, &key,
                       nullptr) != ERROR_SUCCESS)
     return false;
-  LONG r = RegSetValueExA(key, valueName.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+  LONG r = RegSetValueExA(key, valueName.c_str(), 0, type, reinterpret_cast<const BYTE*>(text.c_str()),
                           static_cast<DWORD>(text.size() + 1));
   RegCloseKey(key);
   return r == ERROR_SUCCESS;
+}
+
+}  // namespace
+
+bool WriteRegString(HKEY hKey, const std::string& subKey, const std::string& valueName, const std::string& text) {
+  return WriteText(hKey, subKey, valueName, text, REG_SZ);
+}
+
+bool WriteRegStringKeepingKind(HKEY hKey, const std::string& subKey, const std::string& valueName,
+                               const std::string& text) {
+  DWORD type = REG_SZ;
+  reg::Key key;
+  if (key.Open(hKey, subKey, KEY_QUERY_VALUE) != ERROR_SUCCESS ||
+      RegQueryValueExA(key.get(), valueName.c_str(), nullptr, &type, nullptr, nullptr) != ERROR_SUCCESS ||
+      type != REG_EXPAND_SZ)
+    type = REG_SZ;
+  key.Close();
+  return WriteText(hKey, subKey, valueName, text, type);
 }
 
 long DeleteRegKey(HKEY hKey, const std::string& keyPath) {

@@ -7,14 +7,19 @@
 
 #include <string>
 
-// Reads one value of a registry key. The key is opened for reading only. A text value is given
-// without its terminating NUL, a 32-bit number as decimal text; a value of another type leaves
-// `text` as the caller passed it. Missing key or value: `text` = "" and false.
+// Reads one value of a registry key. The key is opened for reading only. A text value (REG_SZ, or
+// REG_EXPAND_SZ as stored, its variables unexpanded) is given without its terminating NUL, a 32-bit
+// number as decimal text; a value of another type leaves `text` as the caller passed it. Missing
+// key or value: `text` = "" and false.
 bool ReadRegString(HKEY hKey, const std::string& subKey, const std::string& valueName, std::string& text);
 
 // Writes one text value (REG_SZ, stored with its terminating NUL), creating the missing keys of the
 // path. False when the key cannot be created or the value not written.
 bool WriteRegString(HKEY hKey, const std::string& subKey, const std::string& valueName, const std::string& text);
+// The same, but a value stored as REG_EXPAND_SZ stays one: its text may name environment variables
+// that the program reading it expands.
+bool WriteRegStringKeepingKind(HKEY hKey, const std::string& subKey, const std::string& valueName,
+                               const std::string& text);
 
 // Deletes a key that has no sub-keys (the platform's rule). An empty path deletes nothing and
 // gives ERROR_INVALID_PARAMETER; otherwise the platform's status (2 when the key is missing).

@@ -105,6 +105,23 @@ inline void TickAt(Form1& f, const SYSTEMTIME& now) {
   f.Timer1_Timer();
 }
 
+// Presses the keys down in this order and lets them go in the reverse one, as fingers on the
+// keyboard would.
+inline void PressKeys(std::initializer_list<WORD> codes) {
+  const size_t n = codes.size();
+  std::vector<INPUT> keys(2 * n);
+  size_t i = 0;
+  for (WORD code : codes) {
+    INPUT& down = keys[i];
+    INPUT& up = keys[2 * n - 1 - i];
+    down.type = up.type = INPUT_KEYBOARD;
+    down.ki.wVk = up.ki.wVk = code;
+    up.ki.dwFlags = KEYEVENTF_KEYUP;
+    ++i;
+  }
+  ASSERT_EQ(SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT)), keys.size());
+}
+
 inline std::vector<std::string> DetailRows(Form1& f) {
   std::vector<std::string> rows;
   for (int i = 1; i <= f.View200.Count(); ++i) rows.push_back(f.View200.Text(i));

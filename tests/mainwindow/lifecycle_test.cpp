@@ -4,6 +4,7 @@
 #include "fixture.h"
 #include "mainwindow/aboutbox.h"
 #include "mainwindow/startup.h"
+#include "options/form3.h"
 #include "pluginengine/engine.h"
 #include "runtime/app.h"
 #include "runtime/pump.h"
@@ -426,6 +427,54 @@ TEST_F(Lifecycle, StealthWithAKeyTakenByAnotherProgramLeavesTheTrayIcon) {
   EXPECT_EQ(f.WindowState(), forms::kNormal);
   ShowWindow(f.hWnd(), SW_MINIMIZE);
   EXPECT_TRUE(f.TrayArea1.Visible());
+  UnregisterHotKey(nullptr, 78);
+}
+
+// The show/hide key applied in the options window shows and hides the window at once; the old key
+// no longer does. A key another program holds is said, and the window then goes to the tray.
+TEST_F(Lifecycle, AShowHideKeyAppliedActsAtOnce) {
+  settings::Write(settings::kOptionOption, settings::kOptStealth, "1");
+  settings::Write(settings::kShowHideKey, "Q");
+  std::vector<rt::MessageBoxCall> boxes;
+  rt::SetMessageBoxHandler([&](const rt::MessageBoxCall& c) {
+    boxes.push_back(c);
+    return IDOK;
+  });
+  Form1& f = Main();
+  f.Load();
+  ASSERT_FALSE(f.Visible());
+  f.chameleonButton8_Click();
+  Form3& options = OptionsWindow().Get();
+  options.Combo2.SetText("R");
+  options.chameleonButton9_Click();
+  options.chameleonButton4_Click();
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(settings::Read(settings::kShowHideKey), "R");
+  EXPECT_TRUE(RegisterHotKey(nullptr, 77, MOD_ALT, 'Q')) << "the old key is given back";
+  UnregisterHotKey(nullptr, 77);
+  mw::PressKeys({VK_MENU, 'R'});
+  for (int i = 0; i < 100 && !f.Visible(); ++i) {
+    rt::DoEvents();
+    Sleep(10);
+  }
+  EXPECT_TRUE(f.Visible()) << "the new key shows the window";
+
+  ASSERT_TRUE(RegisterHotKey(nullptr, 78, MOD_ALT, 'S'));
+  f.chameleonButton8_Click();
+  Form3& again = OptionsWindow().Get();
+  again.Combo2.SetText("S");
+  again.chameleonButton9_Click();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text,
+            "The key that shows and hides Velk Rezeza Pro could not be set: another program uses it. Until it is "
+            "free, or another letter is chosen, the window goes to the notification area when it is minimised."
+            "\r\nAlt+S");
+  again.chameleonButton4_Click();
+  EXPECT_TRUE(RegisterHotKey(nullptr, 77, MOD_ALT, 'R')) << "the key before is given back";
+  UnregisterHotKey(nullptr, 77);
+  ShowWindow(f.hWnd(), SW_MINIMIZE);
+  EXPECT_FALSE(f.Visible());
+  EXPECT_TRUE(f.TrayArea1.Visible()) << "without its key the window must stay reachable";
   UnregisterHotKey(nullptr, 78);
 }
 

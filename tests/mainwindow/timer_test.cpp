@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "fixture.h"
+#include "options/form3.h"
 
 #include <sddl.h>
 
@@ -544,6 +545,67 @@ TEST_F(TimerTest, ADroppedScheduledRunLeavesANewScheduleAsItIs) {
   EXPECT_EQ(Timer(settings::kNextDay), Date(2026, 12, 20));
 }
 
+// A scheduled run comes due during the user's run and waits; a second comes due before that run
+// has ended and joins the waiting one; then the user ends the program, which drops it. What goes
+// back is what the first run found stored when the second merely followed it, and what the user
+// applied when the user applied a schedule in between (another interval, another unit): due at
+// the next start, and never the schedule from before the user's change.
+TEST_F(TimerTest, ScheduledRunsJoinedWhileWaitingPutBackWhatTheUserApplied) {
+  struct Case {
+    const char* what;
+    int unit;  // applied at 10:01 in the options window; 0: nothing applied
+    const char* interval;
+    SYSTEMTIME second;  // when the second run comes due
+    const char* wantHour;    // afterwards
+    const char* wantMinute;  // "nextmin" of a minute schedule, "min" of an hour schedule
+    const char* wantAt;
+  } cases[] = {
+      {"no schedule applied in between", 0, "", At(2026, 12, 10, 10, 5, 5), "10", "0", "2026-12-10 10:00"},
+      {"another interval applied", 1, "30", At(2026, 12, 10, 10, 31, 5), "10", "31", "2026-12-10 10:31"},
+      {"another unit applied", 2, "1", At(2026, 12, 10, 11, 1, 5), "11", "1", "2026-12-10 11:01"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MainFormInstance().Reset();
+    OptionsWindow().Reset();
+    ts::ResetRegistry();
+    ts::Observed().exits.clear();
+    runs = 0;
+    mw::Enable({"11"});
+    settings::Write(settings::kTimer, settings::kScheduleMode, "1");
+    settings::Write(settings::kTimer, settings::kScheduleValue, "5");
+    settings::Write(settings::kTimer, settings::kNextHour, "10");
+    settings::Write(settings::kTimer, settings::kNextMinute, "0");
+    settings::Write(settings::kTimer, settings::kNextRunAt, "2026-12-10 10:00");
+    Form1& f = Loaded();
+    f.Show();
+    bool once = false;
+    f.txtregcount.Change = [&] {
+      if (once || f.txtregcount.Text() == "0") return;
+      once = true;
+      Tick(f, At(2026, 12, 10, 10, 0, 5));  // due: it waits behind the user's run
+      if (c.unit) {
+        rt::SetClockForTests(At(2026, 12, 10, 10, 1));
+        f.chameleonButton8_Click();
+        Form3& options = OptionsWindow().Get();
+        (c.unit == 1 ? options.Option1 : options.Option2).SetValue(true);
+        (c.unit == 1 ? options.Text1 : options.Text2).SetText(c.interval);
+        options.chameleonButton5_Click();
+        options.chameleonButton4_Click();
+      }
+      Tick(f, c.second);  // due too: it joins the waiting run
+      SendMessageA(f.hWnd(), WM_CLOSE, 0, 0);
+    };
+    mw::SetUserValue(mw::kRunMru, "a", "regedit");
+    f.chameleonButton5_Click();
+    EXPECT_EQ(runs, 2) << "both scheduled runs were asked for";
+    EXPECT_EQ(ts::Observed().exits, (std::vector<int>{0}));
+    EXPECT_EQ(Timer(settings::kNextHour), c.wantHour);
+    EXPECT_EQ(Timer(settings::kNextRunAt), c.wantAt);
+    EXPECT_EQ(Timer(c.unit == 2 ? settings::kScheduleMinute : settings::kNextMinute), c.wantMinute);
+  }
+}
+
 TEST_F(TimerTest, NoTickBeforeTheWindowHasLoaded) {
   settings::Write(settings::kTimer, settings::kScheduleMode, "3");
   settings::Write(settings::kTimer, settings::kScheduleValue, "1");
@@ -674,6 +736,33 @@ TEST_F(Guard, YesWithOnlyAStartPageProtectedEmptiesTheTitle) {
   EXPECT_EQ(BrowserValue("Start Page"), "http://home.example/");
   EXPECT_TRUE(mw::UserValueExists(kExplorer, "window title"));
   EXPECT_EQ(BrowserValue("window title"), "");
+}
+
+// A title protected alone: the browser's start page is neither compared with the empty protected
+// one nor ever blanked by it.
+TEST_F(Guard, ATitleProtectedAloneLeavesTheStartPageAsItIs) {
+  struct Case {
+    const char* what;
+    const char* page;  // the protected start page
+    const char* title;
+    bool asks;
+  } cases[] = {
+      {"another start page, the same title", "", "Bought", false},
+      {"a blank protected start page", "  ", "Bought", false},
+      {"another title", "", "Home", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MainFormInstance().Reset();
+    questions.clear();
+    Protect(c.page, c.title);
+    Browser("http://mine.example/", "Bought");
+    answer = IDYES;
+    Tick(Loaded(), At(2026, 12, 10));
+    EXPECT_EQ(questions.size(), c.asks ? 1u : 0u);
+    EXPECT_EQ(BrowserValue("Start Page"), "http://mine.example/");
+    EXPECT_EQ(BrowserValue("window title"), c.title);
+  }
 }
 
 TEST_F(Guard, NothingProtectedNothingAsked) {

@@ -152,10 +152,13 @@ TEST_F(OptionsTest, StoredTextsLoadAsTheirNumbersOrTheDefaults) {
     EXPECT_EQ(f.Combo3.Text(), c.bossShown) << c.boss;
     for (forms::OptionButton Form3::*o : {&Form3::Option7, &Form3::Option8, &Form3::Option9})
       EXPECT_EQ((f.*o).Value(), o == c.chosen) << c.action;
-    // "Apply" stores exactly what is shown; no letter shown stores none.
+    // The general "Apply" leaves what nobody changed as it is stored; the boss key's own "Apply"
+    // stores what its page shows, no letter shown as none.
     f.chameleonButton9_Click();
-    EXPECT_EQ(settings::Read(settings::kSecureValue), c.passesShown);
-    EXPECT_EQ(settings::Read(settings::kShowHideKey), c.keyShown);
+    EXPECT_EQ(settings::Read(settings::kSecureValue), c.passes);
+    EXPECT_EQ(settings::Read(settings::kShowHideKey), c.key);
+    EXPECT_EQ(settings::Read(settings::kBossKey), c.boss);
+    f.chameleonButton15_Click();
     EXPECT_EQ(settings::Read(settings::kBossKey), c.bossShown);
     f.chameleonButton4_Click();
     MessageForm().Reset();
@@ -330,18 +333,19 @@ TEST_F(OptionsTest, ApplyStoresEveryPageAndAStepThatFailsStopsNoOther) {
 
   // A count erasing does not make is refused with a notice and never stored; the rest is.
   f.Text2.SetText("4");
+  bool r = false;
   for (const char* typed : {"12", "0", "", "two", "3.5", "-1", "1 0"}) {
     SCOPED_TRACE(typed);
     notices.clear();
     f.Combo1.SetText(typed);
-    f.Combo2.SetText("R");
+    const char* letter = (r = !r) ? "R" : "S";
+    f.Combo2.SetText(letter);
     f.chameleonButton9_Click();
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0], "Secure erasing overwrites a file 1 to 10 times: choose or type a number from 1 to 10. The "
                           "number of times was not changed.");
     EXPECT_EQ(settings::Read(settings::kSecureValue), "2");
-    EXPECT_EQ(settings::Read(settings::kShowHideKey), "R");
-    settings::Write(settings::kShowHideKey, "Q");
+    EXPECT_EQ(settings::Read(settings::kShowHideKey), letter);
     MessageForm().Reset();
   }
   notices.clear();
@@ -349,6 +353,96 @@ TEST_F(OptionsTest, ApplyStoresEveryPageAndAStepThatFailsStopsNoOther) {
   f.chameleonButton9_Click();
   EXPECT_TRUE(notices.empty());
   EXPECT_EQ(settings::Read(settings::kSecureValue), "7");
+}
+
+// A value of Internet Explorer's as the registry holds it: its kind and its bytes (REG_NONE: missing).
+struct Stored {
+  DWORD kind = REG_NONE;
+  std::string bytes;
+  bool operator==(const Stored&) const = default;
+};
+
+void PrintTo(const Stored& v, std::ostream* os) {
+  *os << "kind " << v.kind << ", " << ::testing::PrintToString(v.bytes);
+}
+
+Stored ExplorerValue(const char* name) {
+  Stored v;
+  HKEY k;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, settings::kExplorerMain, 0, KEY_READ, &k) != ERROR_SUCCESS) return v;
+  char data[512];
+  DWORD size = sizeof data, kind = 0;
+  if (RegQueryValueExA(k, name, nullptr, &kind, reinterpret_cast<BYTE*>(data), &size) == ERROR_SUCCESS)
+    v = Stored{kind, std::string(data, size)};
+  RegCloseKey(k);
+  return v;
+}
+
+void SetExplorerValue(const char* name, const Stored& v) {
+  HKEY k;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, settings::kExplorerMain, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,
+                            nullptr),
+            ERROR_SUCCESS);
+  if (v.kind == REG_NONE)
+    RegDeleteValueA(k, name);
+  else
+    EXPECT_EQ(RegSetValueExA(k, name, 0, v.kind, reinterpret_cast<const BYTE*>(v.bytes.data()),
+                             static_cast<DWORD>(v.bytes.size())),
+              ERROR_SUCCESS);
+  RegCloseKey(k);
+}
+
+// Whatever form the browser's start page and title are stored in, the window shows them as stored,
+// and a general "Apply" that changes only the overwrite passes leaves both exactly as they were:
+// their kind, their text, a missing one missing; the protected copies are not made either.
+TEST_F(OptionsTest, TheGeneralApplyStoresOnlyWhatTheUserChanged) {
+  using namespace std::string_literals;
+  struct Kind {
+    const char* what;
+    Stored stored;
+    const char* shown;
+  } kinds[] = {
+      {"text", {REG_SZ, "http://my.example/\0"s}, "http://my.example/"},
+      {"expandable text", {REG_EXPAND_SZ, "%USERPROFILE%\\start.htm\0"s}, "%USERPROFILE%\\start.htm"},
+      {"missing", {}, ""},
+      {"not a text", {REG_BINARY, "\x01\x02\x03"s}, ""},
+  };
+  for (const Kind& page : kinds) {
+    for (const Kind& title : kinds) {
+      SCOPED_TRACE(std::string("start page: ") + page.what + ", title: " + title.what);
+      ts::ResetRegistry();
+      Stored titleStored = title.stored;
+      if (titleStored.kind == REG_SZ) titleStored.bytes = "My Browser\0"s;
+      std::string titleShown = titleStored.kind == REG_SZ ? "My Browser" : title.shown;
+      SetExplorerValue(settings::kStartPage, page.stored);
+      SetExplorerValue(settings::kWindowTitle, titleStored);
+      Form3& f = Open();
+      EXPECT_EQ(f.Text10.Text(), page.shown);
+      EXPECT_EQ(f.Text20.Text(), titleShown) << "never the start page's text";
+      f.Combo1.SetText("5");
+      f.chameleonButton9_Click();
+      f.chameleonButton4_Click();
+      EXPECT_EQ(ExplorerValue(settings::kStartPage), page.stored);
+      EXPECT_EQ(ExplorerValue(settings::kWindowTitle), titleStored);
+      EXPECT_EQ(StoredNames(), std::vector<std::string>{"secure_value"});
+      EXPECT_EQ(settings::Read(settings::kSecureValue), "5");
+    }
+  }
+}
+
+// The home page's own "Apply" writes both boxes, as text; a start page the browser expands stays one
+// it expands.
+TEST_F(OptionsTest, TheHomePageApplyKeepsAnExpandableStartPageExpandable) {
+  using namespace std::string_literals;
+  SetExplorerValue(settings::kStartPage, {REG_EXPAND_SZ, "%USERPROFILE%\\start.htm\0"s});
+  SetExplorerValue(settings::kWindowTitle, {REG_BINARY, "\x01"s});
+  Form3& f = Open();
+  f.Text10.SetText(" %USERPROFILE%\\home.htm ");
+  f.chameleonButton2_Click();
+  EXPECT_EQ(ExplorerValue(settings::kStartPage), (Stored{REG_EXPAND_SZ, "%USERPROFILE%\\home.htm\0"s}));
+  EXPECT_EQ(ExplorerValue(settings::kWindowTitle), (Stored{REG_SZ, "\0"s}));
+  EXPECT_EQ(settings::Read(settings::kHomePage), "%USERPROFILE%\\home.htm");
+  f.chameleonButton4_Click();
 }
 
 // --- home page -----------------------------------------------------------------------------------------
@@ -481,6 +575,33 @@ TEST_F(LanguagePage, ALanguageWhoseNameIsNotItsFilesStaysWhenApplyRuns) {
   EXPECT_EQ(settings::Read(settings::kLanguage), "fr.ini");
   EXPECT_EQ(notices, std::vector<std::string>{});
   EXPECT_FALSE(MessageForm().Exists());
+}
+
+// The main window keeps the language it started with until its next start, and the window shows
+// that language's own name when it opens again: a general "Apply" then leaves the language the user
+// chose as it is. The notice that a new language comes at the next start comes once, for a new one.
+TEST_F(LanguagePage, ALanguageChosenStaysChosen) {
+  ts::WriteFile(ts::ProgramDir() + "\\lang\\german.ini", "[001]\r\n146=\"Deutsch\"\r\n");
+  Form3& f = Open();
+  f.chameleonButton8_Click();
+  f.Text6.SetText("german");
+  f.chameleonButton10_Click();
+  EXPECT_EQ(settings::Read(settings::kLanguage), "german.ini");
+  EXPECT_TRUE(MessageForm().IsLoaded());
+  MessageForm().Reset();
+  f.chameleonButton9_Click();
+  f.chameleonButton10_Click();
+  EXPECT_EQ(settings::Read(settings::kLanguage), "german.ini");
+  EXPECT_FALSE(MessageForm().Exists()) << "nothing new to tell";
+  f.chameleonButton4_Click();
+
+  Form3& again = Open();
+  EXPECT_EQ(again.Text6.Text(), "english");
+  again.chameleonButton9_Click();
+  EXPECT_EQ(settings::Read(settings::kLanguage), "german.ini");
+  EXPECT_FALSE(MessageForm().Exists());
+  EXPECT_EQ(notices, std::vector<std::string>{});
+  again.chameleonButton4_Click();
 }
 
 TEST_F(LanguagePage, TheLinkOpensTheMakersPageAndSaysWhenItCannot) {

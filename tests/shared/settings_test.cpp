@@ -53,12 +53,33 @@ TEST_F(Settings, ReadsValuesOfAnyLengthAndKind) {
   EXPECT_TRUE(ReadRegString(HKEY_CURRENT_USER, Path(), "long", t));
   EXPECT_EQ(t, std::string(5000, 'b'));
   t = "caller's";
-  EXPECT_TRUE(ReadRegString(HKEY_CURRENT_USER, Path(), "expand", t));  // other types keep the text
-  EXPECT_EQ(t, "caller's");
-  EXPECT_TRUE(ReadRegString(HKEY_CURRENT_USER, Path(), "nonul", t));
+  EXPECT_TRUE(ReadRegString(HKEY_CURRENT_USER, Path(), "expand", t));  // as stored, its variable unexpanded
+  EXPECT_EQ(t, "%TEMP%");
+  t = "caller's";
+  EXPECT_TRUE(ReadRegString(HKEY_CURRENT_USER, Path(), "nonul", t));  // no text: the caller's stays
   EXPECT_EQ(t, "caller's");
   EXPECT_TRUE(ReadRegString(HKEY_CURRENT_USER, Path(), "dword", t));
   EXPECT_EQ(t, "42");
+}
+
+// A value that holds a text the program reading it expands stays one when it is written again;
+// every other is written as text.
+TEST_F(Settings, WritingKeepsAnExpandableTextExpandable) {
+  Set("", "expand", REG_EXPAND_SZ, "%TEMP%\\a\0"s);
+  Set("", "text", REG_SZ, "a\0"s);
+  Set("", "binary", REG_BINARY, "\x01\x02"s);
+  struct Case {
+    const char* name;
+    DWORD kind;
+  } cases[] = {{"expand", REG_EXPAND_SZ}, {"text", REG_SZ}, {"binary", REG_SZ}, {"missing", REG_SZ}};
+  for (const Case& c : cases) {
+    EXPECT_TRUE(WriteRegStringKeepingKind(HKEY_CURRENT_USER, Path(), c.name, "%WINDIR%\\b")) << c.name;
+    DWORD type = 0;
+    EXPECT_EQ(RawValue(HKEY_CURRENT_USER, Path(), c.name, &type), "%WINDIR%\\b\0"s) << c.name;
+    EXPECT_EQ(type, c.kind) << c.name;
+  }
+  EXPECT_TRUE(WriteRegStringKeepingKind(HKEY_CURRENT_USER, Path("new\\key"), "v", "x"));
+  EXPECT_EQ(RawValue(HKEY_CURRENT_USER, Path("new\\key"), "v"), "x\0"s);
 }
 
 TEST_F(Settings, DeleteRegKeyDeletesLeafKeysOnly) {
