@@ -332,11 +332,18 @@ bool ReplacingFile::Commit() {
   CloseHandle(h_);
   h_ = INVALID_HANDLE_VALUE;
   if (ok) {
-    ok = MoveFileExA(tmp_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    // A read-only old file is replaced all the same (its attributes do not carry over), unless
-    // the file has other names, which would lose their read-only attribute with it.
-    if (!ok && GetLastError() == ERROR_ACCESS_DENIED && SetAttrOfSoleName(path_, FILE_ATTRIBUTE_ARCHIVE))
-      ok = MoveFileExA(tmp_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    auto move = [this] {
+      return MoveFileExA(tmp_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    };
+    ok = move();
+    // A read-only (hidden, system) old file is replaced all the same (its attributes do not carry
+    // over), unless the file has other names, which would lose their attributes with it. An old
+    // file that stays all the same (another program holds it) gets its own attributes back.
+    const DWORD old = ok || GetLastError() != ERROR_ACCESS_DENIED ? kNoAttributes : GetAttr(path_);
+    if (old != kNoAttributes && !(old & FILE_ATTRIBUTE_DIRECTORY) && SetAttrOfSoleName(path_, FILE_ATTRIBUTE_ARCHIVE)) {
+      ok = move();
+      if (!ok) SetAttrOfSoleName(path_, old);
+    }
   }
   if (!ok) DeleteExactFile(tmp_);
   ok_ = false;

@@ -135,7 +135,9 @@ TEST_F(KeepList, AFailedWriteSaysSoAndKeepsTheOldFileAndTheWindow) {
   Form52& k = View(1);
   k.List1.SetSelected(0, true);
   k.orubutton2.PerformClick();
-  // Another program holds the old file without letting it be replaced.
+  // Another program holds the old file, read-only, hidden and system, without letting it be replaced.
+  const DWORD kept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  ASSERT_TRUE(SetFileAttributesA(File("cookies.vel").c_str(), kept));
   HANDLE h = CreateFileA(File("cookies.vel").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(h, INVALID_HANDLE_VALUE);
   k.orubutton7.PerformClick();
@@ -143,6 +145,7 @@ TEST_F(KeepList, AFailedWriteSaysSoAndKeepsTheOldFileAndTheWindow) {
   EXPECT_EQ(notices, (Lines{"The keep list could not be saved, and the file that was there is unchanged. Close the "
                             "program that holds it and press OK again:\r\n" + File("cookies.vel")}));
   EXPECT_EQ(ts::ReadFile(File("cookies.vel")), "user@bank.txt\r\n");
+  EXPECT_EQ(GetFileAttributesA(File("cookies.vel").c_str()) & kept, kept) << "unchanged, as the notice says";
   EXPECT_FALSE(ts::Exists(File("cookies.vel.~new")));
   ASSERT_TRUE(KeepListWindow().IsLoaded());
   EXPECT_EQ(k.List2.Items(), (Lines{"user@bank.txt", "user@site.txt"}));

@@ -162,6 +162,25 @@ TEST(TextFile, AFailedRewriteLeavesTheOldFile) {
   EXPECT_FALSE(rt::WriteLinesReplacing(ts::Scratch() + "\\*.vel", {"b"}));
 }
 
+// A read-only, hidden or system file is replaced all the same; where it stays all the same (another
+// program holds it), it keeps its attributes.
+TEST(TextFile, AnOldFileThatStaysKeepsItsAttributes) {
+  const std::string path = ts::Scratch() + "\\keep.vel";
+  const DWORD kept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  ts::WriteFile(path, "old\r\n");
+  ASSERT_TRUE(SetFileAttributesA(path.c_str(), kept));
+  HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(rt::WriteLinesReplacing(path, {"new"}));
+  CloseHandle(held);
+  EXPECT_EQ(GetFileAttributesA(path.c_str()) & kept, kept);
+  EXPECT_EQ(ts::ReadFile(path), "old\r\n");
+  EXPECT_FALSE(ts::Exists(path + ".~new"));
+  ASSERT_TRUE(rt::WriteLinesReplacing(path, {"new"}));  // free again
+  EXPECT_EQ(ts::ReadFile(path), "new\r\n");
+  EXPECT_EQ(GetFileAttributesA(path.c_str()) & kept, 0u);
+}
+
 TEST(TextFile, TheNewFileBesideTheOldOneIsAlwaysMadeAnew) {
   std::string path = ts::Scratch() + "\\keep.vel";
   ts::WriteFile(path, "old\r\n");
