@@ -270,6 +270,29 @@ UserTextRead ReadUserTextLines(const std::string& path, std::vector<std::string>
   return UserTextRead::Read;
 }
 
+bool KeepLineNames(const UserLine& line, std::wstring_view name) {
+  const std::string_view ansi = line.ansi;
+  const std::wstring_view wide = line.wide, utf8 = line.utf8;
+  for (bool cut : {false, true}) {
+    std::string_view a = cut ? TrimEndBlanksAndTabs(ansi) : ansi;
+    std::wstring_view w = cut ? TrimEndBlanksAndTabs(wide) : wide;
+    std::wstring_view u = cut ? TrimEndBlanksAndTabs(utf8) : utf8;
+    if (!a.empty() && KeepLineNames(a, name)) return true;
+    if (!w.empty() && SameName(w, name)) return true;
+    if (!u.empty() && SameName(u, name)) return true;
+  }
+  return false;
+}
+
+UserLine TrimmedLine(const UserLine& line) {
+  UserLine t;
+  t.ansi = Trim(line.ansi);
+  t.wide = Trim(std::wstring_view(line.wide));
+  t.utf8 = Trim(std::wstring_view(line.utf8));
+  t.lossy = line.lossy;
+  return t;
+}
+
 namespace {
 constexpr size_t kWriteBlock = 1 << 20;
 // A long file is flushed as it grows, a few blocks at a time: the flush before the move then
@@ -356,6 +379,30 @@ bool WriteFileReplacing(const std::string& path, std::string_view bytes) {
   for (size_t done = 0; done < bytes.size(); done += kWriteBlock)
     file.Write(bytes.substr(done, kWriteBlock));
   return file.Commit();
+}
+
+bool WriteUserTextReplacing(const std::string& path, const std::vector<UserLine>& lines) {
+  bool exact = true;
+  for (const UserLine& l : lines) exact = exact && !l.lossy;
+  std::string bytes;
+  if (exact) {
+    for (const UserLine& l : lines) bytes += l.ansi + "\r\n";
+    return WriteFileReplacing(path, bytes);
+  }
+  bytes = "\xEF\xBB\xBF";
+  for (const UserLine& l : lines) {
+    const std::wstring wide = l.lossy ? l.wide : ToWide(l.ansi);
+    if (!wide.empty()) {
+      const int size = static_cast<int>(wide.size());
+      const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+      if (n <= 0) return false;
+      const size_t at = bytes.size();
+      bytes.resize(at + n);
+      if (WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, bytes.data() + at, n, nullptr, nullptr) != n) return false;
+    }
+    bytes += "\r\n";
+  }
+  return WriteFileReplacing(path, bytes);
 }
 
 bool WriteLinesReplacing(const std::string& path, const std::vector<std::string>& lines) {
