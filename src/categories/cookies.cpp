@@ -72,23 +72,23 @@ void Cookies(RunContext& run, bool erase) {
   if (erase) rt::CreateFolder(rt::JoinPath(rt::ProgramFolder(), "backup"));  // the test makes nothing
   if (folder.empty()) return;
 
-  // The keep list, read once. One that is there but cannot be read keeps every cookie: no kept
-  // cookie is ever lost.
-  std::vector<std::string> keep;
+  // The keep list, read once, whatever saved it. One that is there but cannot be read keeps every
+  // cookie: no kept cookie is ever lost.
+  std::vector<rt::UserLine> keep;
   bool keepKnown = true;
   if (erase) {
-    std::string keepFile = rt::JoinPath(rt::ProgramFolder(), "cookies.vel");
-    std::vector<std::string> lines;
-    if (rt::GetAttr(keepFile) != rt::kNoAttributes && !rt::ReadLines(keepFile, lines)) keepKnown = false;
-    for (std::string& line : lines)
-      if (!rt::Trim(line).empty() && IsBareFileName(rt::ToWide(line))) keep.push_back(std::move(line));
+    std::vector<rt::UserLine> lines;
+    if (rt::ReadUserText(rt::JoinPath(rt::ProgramFolder(), "cookies.vel"), lines) == rt::UserTextRead::Unreadable)
+      keepKnown = false;
+    for (rt::UserLine& line : lines)
+      if (!rt::Trim(line.ansi).empty() && IsBareFileName(line.wide)) keep.push_back(std::move(line));
   }
   // Compared with the name the listing found, in its own letters where the code page lacks some,
   // and with the spellings a keep list may hold for such a name: the one the keep-list window
-  // showed, and the one the system's ANSI calls give.
+  // showed, the one the system's ANSI calls give, and the one an editor saved as Unicode.
   auto kept = [&](const rt::FileEntry& e) {
     const std::wstring name = e.wide.empty() ? rt::ToWide(e.name) : e.wide;
-    for (const std::string& k : keep)
+    for (const rt::UserLine& k : keep)
       if (rt::KeepLineNames(k, name)) return true;
     return false;
   };

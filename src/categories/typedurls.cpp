@@ -17,10 +17,6 @@ namespace categories {
 namespace {
 const char kTypedUrlsKey[] = "software\\microsoft\\internet explorer\\typedurls";
 
-std::wstring TrimBlanks(const std::wstring& text) {
-  size_t b = text.find_first_not_of(L' '), e = text.find_last_not_of(L' ');
-  return b == std::wstring::npos ? std::wstring() : text.substr(b, e - b + 1);
-}
 }  // namespace
 
 void t6(RunContext& run) {
@@ -32,17 +28,17 @@ void t6(RunContext& run) {
 void c6(RunContext& run) {
   // The keep list is read before anything goes: one that is there but cannot be read leaves the
   // addresses as they are, so no kept address is ever lost.
-  std::vector<std::string> keep;
-  std::string keepFile = rt::JoinPath(rt::ProgramFolder(), "url.vel");
-  if (rt::GetAttr(keepFile) != rt::kNoAttributes) {
-    std::vector<std::string> lines;
-    if (!rt::ReadLines(keepFile, lines)) {
+  // Each line is used trimmed, whatever saved the file.
+  std::vector<rt::UserLine> keep;
+  {
+    std::vector<rt::UserLine> lines;
+    if (rt::ReadUserText(rt::JoinPath(rt::ProgramFolder(), "url.vel"), lines) == rt::UserTextRead::Unreadable) {
       run.StepFailed();
       return;
     }
-    for (const std::string& line : lines) {
-      std::string address = rt::Trim(line);
-      if (!address.empty()) keep.push_back(address);
+    for (const rt::UserLine& line : lines) {
+      rt::UserLine address = rt::TrimmedLine(line);
+      if (!address.ansi.empty()) keep.push_back(std::move(address));
     }
   }
   // The addresses as they were typed, read before the key goes: a kept one comes back exactly so,
@@ -65,21 +61,24 @@ void c6(RunContext& run) {
   if (status == ERROR_SUCCESS) run.AddRegCount(run.Lists().values.ListCount());
   // Each kept address once, in the keep list's order: a typed one as it was typed (a line may name
   // more than one where its spelling stands for letters the code page lacks), one never typed as
-  // the line has it.
+  // the line has it, without trailing tabs; a line that still holds a control character is no
+  // address, and is never written into the registry.
   int number = 1;
   std::vector<char> written(typed.size());
   auto name = [&number] { return L"URL" + std::to_wstring(number++); };
-  for (const std::string& address : keep) {
+  for (const rt::UserLine& address : keep) {
     bool typedOnce = false;
     for (size_t i = 0; i < typed.size(); ++i) {
-      if (!rt::KeepLineNames(address, TrimBlanks(typed[i].data))) continue;
+      if (!rt::KeepLineNames(address, rt::Trim(std::wstring_view(typed[i].data)))) continue;
       typedOnce = true;
       if (written[i]) continue;
       written[i] = 1;
       if (!reg::WriteWideString(HKEY_CURRENT_USER, kTypedUrlsKey, name(), typed[i].data)) run.StepFailed();
     }
-    if (!typedOnce && !reg::WriteWideString(HKEY_CURRENT_USER, kTypedUrlsKey, name(), rt::ToWide(address)))
-      run.StepFailed();
+    if (typedOnce) continue;
+    const std::wstring untyped(rt::TrimEndBlanksAndTabs(address.wide));
+    if (untyped.empty() || rt::HasControlCharacter(untyped)) continue;
+    if (!reg::WriteWideString(HKEY_CURRENT_USER, kTypedUrlsKey, name(), untyped)) run.StepFailed();
   }
 }
 

@@ -87,7 +87,8 @@ class Form2 : public forms::Form {
   void chameleonButton9_Click();   // Delete
   void chameleonButton12_Click();  // Download Plug-in
   void chameleonButton13_Click();  // Run Trelmak
-  void Command1_Click();           // rewrites the selection and work-list files from the ticks
+  // Rewrites the selection and work-list files from the ticks; says so when they could not be.
+  void Command1_Click();
   void Command3_Click();           // loads the work lists
 
  protected:

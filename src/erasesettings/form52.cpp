@@ -155,6 +155,7 @@ void Form52::FillLists() {
     keepListUnread_ = false;
     List1.Clear();
     List2.Clear();
+    exactLines_.clear();
     if (mode == 1) Command1_Click();
     if (mode == 2) Command2_Click();
     if ((mode == 1 || mode == 2) && !ReadKeepList(KeepListFile(mode))) keepListUnread_ = true;
@@ -163,13 +164,21 @@ void Form52::FillLists() {
 }
 
 bool Form52::ReadKeepList(const std::string& path) {
-  rt::LineReader reader;
-  if (!reader.Open(path)) return rt::GetAttr(path) == rt::kNoAttributes;  // no file yet: nothing is kept
-  for (std::string line; reader.Next(line);) {
+  std::vector<rt::UserLine> lines;
+  rt::UserTextRead read = rt::ReadUserText(path, lines);
+  if (read == rt::UserTextRead::Unreadable) return false;
+  for (rt::UserLine& line : lines) {
     rt::YieldIfDue();
-    if (!rt::Trim(line).empty()) List2.AddItem(line);
+    if (rt::Trim(line.ansi).empty()) continue;
+    int index = List2.AddItem(line.ansi);
+    // A line the code page cannot spell is shown as the program spells it, and keeps its own
+    // letters for the file.
+    if (line.lossy) {
+      exactLines_.push_back(std::move(line.wide));
+      List2.SetItemData(index, static_cast<intptr_t>(exactLines_.size()));
+    }
   }
-  return !reader.Failed();
+  return true;
 }
 
 // The "*.txt" cookie files of the Windows Cookies folder.
@@ -268,10 +277,35 @@ void Form52::orubutton7_Click() {
                                "it and open the keep list again:");
     rt::MsgBox(hWnd(), text + "\r\n" + path, "Velk Rezeza Pro", MB_OK | MB_ICONEXCLAMATION);
   } else if (!path.empty()) {
-    std::vector<std::string> lines;
-    for (const std::string& entry : List2.Items())
-      if (Keepable(rt::Trim(entry))) lines.push_back(rt::Trim(entry));
-    if (!rt::WriteLinesReplacing(path, lines)) {
+    // An entry the file cannot hold is never left out unsaid: it is selected, and the window stays
+    // open for the user to delete it.
+    std::vector<int> unkeepable;
+    std::vector<rt::UserLine> lines;
+    for (int i = 0; i < List2.ListCount(); ++i) {
+      rt::UserLine line;
+      line.ansi = rt::Trim(List2.List(i));
+      if (line.ansi.empty()) continue;
+      if (!Keepable(line.ansi)) {
+        unkeepable.push_back(i);
+        continue;
+      }
+      if (intptr_t exact = List2.ItemData(i); exact > 0 && static_cast<size_t>(exact) <= exactLines_.size()) {
+        line.wide = rt::Trim(std::wstring_view(exactLines_[exact - 1]));
+        line.lossy = true;
+      }
+      lines.push_back(std::move(line));
+    }
+    if (!unkeepable.empty()) {
+      for (int i = 0; i < List2.ListCount(); ++i) List2.SetSelected(i, false);
+      for (int i : unkeepable) List2.SetSelected(i, true);
+      rt::MsgBox(hWnd(),
+                 Lang.Or("266", "The keep list holds an entry with a line break, or longer than 64 KiB, which its file "
+                                "cannot hold, so it was not saved. The entry is selected: delete it and press OK "
+                                "again."),
+                 "Velk Rezeza Pro", MB_OK | MB_ICONEXCLAMATION);
+      return;
+    }
+    if (!rt::WriteUserTextReplacing(path, lines)) {
       std::string text = Lang.Or("281",
                                  "The keep list could not be saved, and the file that was there is unchanged. Close "
                                  "the program that holds it and press OK again:");

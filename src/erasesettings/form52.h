@@ -6,7 +6,9 @@
 //
 // The keep-list files: ANSI text, one entry a line, each ended by CR LF, written trimmed and in the
 // order of the list, blank entries never, nor entries with a line break or of more than 64 KiB
-// (Add refuses them); an empty keep list is a file of zero bytes.
+// (Add refuses them, and OK saves no list that holds one); an empty keep list is a file of zero
+// bytes. They are read whatever saved them (see rt::ReadUserText); a list that holds a line the code
+// page cannot spell (from a file saved as Unicode) is written as UTF-8, so that no letter is lost.
 //
 // The lists fill in steps that yield to the message loop (a Cookies folder may hold thousands of
 // files): until both are whole, Add, Delete, Refresh and OK do nothing, and a mode assigned
@@ -16,6 +18,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "controls/chameleonbutton.h"
 #include "forms/forms.h"
@@ -67,6 +70,9 @@ class Form52 : public forms::Form {
   bool filling_ = false;
   int listMode_ = 0;              // the mode the lists were filled for
   bool keepListUnread_ = false;   // its keep file is there but could not be read
+  // The loaded keep-list lines the code page cannot spell, in their own letters; a keep-list entry
+  // shown for one has its number (from 1) as its item data.
+  std::vector<std::wstring> exactLines_;
 };
 
 forms::DefaultInstance<Form52>& KeepListWindow();

@@ -34,7 +34,15 @@ void Form2::Save(int kind, std::function<void()> work) {
   });
 }
 
-void Form2::Command1_Click() { plugins::BuildWorkLists(View1, List4, List5, List6); }
+void Form2::Command1_Click() {
+  if (plugins::BuildWorkLists(View1, List4, List5, List6).written) return;
+  ShowMessageForm("Velk Rezeza Pro",
+                  Lang.Or("264", "The plug-in selection could not be saved, so a run may still take the plug-ins that "
+                                 "were ticked before. Close the program that holds the plug-in lists of the program "
+                                 "folder, or make room on its disk, and change the ticks again:") +
+                      "\r" + rt::ProgramFolder(),
+                  "Plug-ins");
+}
 
 void Form2::Command3_Click() { plugins::LoadWorkLists(List7, List8, List9, List10, List11); }
 
@@ -130,12 +138,18 @@ std::string Form2::ClickedPluginFile() const {
 void Form2::chameleonButton10_Click() {
   std::string file = ClickedPluginFile();
   if (file.empty()) return;
-  std::string header[3];  // title, provider, description; empty where the file has no such line
-  rt::LineReader reader;
-  if (reader.Open(file)) {
-    for (std::string& line : header)
-      if (!reader.Next(line)) break;
+  // Read whatever saved it. A file that is gone since the list was filled shows an empty header;
+  // one that cannot be read as text says so, and is never shown misread.
+  std::vector<rt::UserLine> lines;
+  if (rt::ReadUserText(file, lines) == rt::UserTextRead::Unreadable) {
+    ShowMessageForm("Velk Rezeza Pro",
+                    Lang.Or("265", "The plug-in file could not be read as text, so its information cannot be shown:") +
+                        "\r" + file,
+                    "Plug-ins");
+    return;
   }
+  std::string header[3];  // title, provider, description; empty where the file has no such line
+  for (size_t i = 0; i < 3 && i < lines.size(); ++i) header[i] = lines[i].ansi;
   ShowMessageForm("Velk Rezeza Pro", header[2] + "\r\r  " + Lang("046") + " : " + header[1], header[0]);
 }
 

@@ -15,6 +15,7 @@
 #include "controls/hotkey.h"
 #include "controls/trayarea.h"
 #include "forms/forms.h"
+#include "pluginengine/engine.h"
 #include "runs/run.h"
 #include "shared/historycleaner.h"
 #include "shared/language.h"
@@ -99,7 +100,7 @@ class Form1 : public forms::Form, private runs::RunHost {
 
   // --- plug-in engine ---------------------------------------------------------------------------------
   void Command400_Click();  // lists and ticks the plug-ins, builds and loads the work lists
-  void Command1_Click();    // rewrites the selection and work-list files
+  plugins::BuildResult Command1_Click();  // rewrites the selection and work-list files
   void Command3_Click();    // loads the work lists
   void Command2_Click();    // the plug-in test pass
   void Command4_Click();    // the plug-in erase pass

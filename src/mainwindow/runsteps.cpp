@@ -44,13 +44,23 @@ void Form1::Command400_Click() {
       for (forms::ListBox* l : {&List7, &List8, &List9, &List10, &List11}) l->Clear();
       return;
     }
-    // A selection that could not be read keeps its files as they are: the passes take them.
-    if (fill == plugins::PluginListFill::Ticked) Command1_Click();
+    // A selection that could not be read keeps its files as they are: the passes take them, and
+    // the plug-in rows, whose plug-ins are not known, say that they failed.
+    if (fill == plugins::PluginListFill::Ticked) {
+      plugins::BuildResult built = Command1_Click();
+      if (!built.written) {
+        // The files there may be those of another selection: nothing is erased by them, and the
+        // plug-in rows say that they failed.
+        for (forms::ListBox* l : {&List7, &List8, &List9, &List10, &List11}) l->Clear();
+        return;
+      }
+      run_.PluginsReady(std::move(built.read));
+    }
     Command3_Click();
   });
 }
 
-void Form1::Command1_Click() { plugins::BuildWorkLists(View1, List4, List5, List6); }
+plugins::BuildResult Form1::Command1_Click() { return plugins::BuildWorkLists(View1, List4, List5, List6); }
 
 void Form1::Command3_Click() { plugins::LoadWorkLists(List7, List8, List9, List10, List11); }
 

@@ -18,10 +18,6 @@ namespace plugins {
 
 namespace {
 
-bool HasControlChars(const std::string& s) {
-  return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; });
-}
-
 std::vector<std::string> Parts(const std::string& path) {
   // The parts after the drive ("C:\") or the share ("\\server\share\").
   size_t start = 3;
@@ -69,7 +65,7 @@ std::string FolderListFile() { return rt::JoinPath(rt::ProgramFolder(), "plgfold
 std::string RegistryListFile() { return rt::JoinPath(rt::ProgramFolder(), "plgreg.cln"); }
 
 bool IsSafePath(const std::string& path, bool wildcardName) {
-  if (!rt::IsAbsolutePath(path) || HasControlChars(path)) return false;
+  if (!rt::IsAbsolutePath(path) || rt::HasControlCharacter(path)) return false;
   if (rt::FindCharOf(path, "/\"<>|") != std::string::npos) return false;
   if (path.find(':', 2) != std::string::npos) return false;  // no alternate streams
   std::vector<std::string> parts = Parts(path);
@@ -96,7 +92,8 @@ bool ParseFileEntry(const std::string& line, std::string& path) {
 
 bool IsValidFolderEntry(const FolderEntry& e) {
   if (e.flag != "0" && e.flag != "1") return false;
-  if (e.mask.empty() || rt::FindCharOf(e.mask, "\\/:") != std::string::npos || HasControlChars(e.mask)) return false;
+  if (e.mask.empty() || rt::FindCharOf(e.mask, "\\/:") != std::string::npos || rt::HasControlCharacter(e.mask))
+    return false;
   if (!rt::EndsWithCharOf(e.folder, "\\")) return false;
   std::string f = e.folder.size() > 3 ? e.folder.substr(0, e.folder.size() - 1) : e.folder;
   return IsSafePath(f, false) && !TakesSystemFolder(e.folder, e.mask, e.flag == "1");
@@ -117,7 +114,7 @@ bool ParseFolderEntry(const std::string& line, FolderEntry& entry) {
 
 bool ParseRegistryEntry(const std::string& line, RegistryEntry& entry) {
   std::string t = rt::Trim(line);
-  if (t.size() < 4 || HasControlChars(t)) return false;
+  if (t.size() < 4 || rt::HasControlCharacter(t)) return false;
   struct Root {
     const char* prefix;
     const char* name;
@@ -159,19 +156,22 @@ bool ParseRegistryEntry(const std::string& line, RegistryEntry& entry) {
   return true;
 }
 
-void ReadPluginItems(const std::string& path, PluginItems& all) {
-  rt::LineReader reader;
-  if (!reader.Open(path)) return;
+bool ReadPluginItems(const std::string& path, PluginItems& all) {
+  // Read whatever saved it; a file that cannot be read to its end, or as the text it is (a line the
+  // code page cannot spell exactly), is skipped whole, as the editor and the relocation skip it:
+  // its entries are not known.
+  std::vector<std::string> lines;
+  if (rt::ReadUserTextLines(path, lines) != rt::UserTextRead::Read) return false;
   PluginItems items;
-  bool inFiles = false, inRegistry = false;
-  for (std::string line; reader.Next(line);) {
+  bool inFiles = false, inRegistry = false, anySection = false;
+  for (const std::string& line : lines) {
     std::string k = rt::LCase(rt::Trim(line));
     if (k == "files") {
-      inFiles = true;
+      inFiles = anySection = true;
       continue;
     }
     if (k == "registry") {
-      inRegistry = true;
+      inRegistry = anySection = true;
       inFiles = false;
       continue;
     }
@@ -185,12 +185,11 @@ void ReadPluginItems(const std::string& path, PluginItems& all) {
       if (ParseRegistryEntry(line, r)) items.registry.push_back(rt::Trim(line));
     }
   }
-  // A file read in part (a read error, a line longer than any plug-in holds) is skipped whole, as
-  // the editor and the relocation skip it: its entries are not known.
-  if (reader.Failed()) return;
+  if (!anySection) return false;  // no plug-in, or one whose lines were not read as they were written
   all.files.insert(all.files.end(), items.files.begin(), items.files.end());
   all.folders.insert(all.folders.end(), items.folders.begin(), items.folders.end());
   all.registry.insert(all.registry.end(), items.registry.begin(), items.registry.end());
+  return true;
 }
 
 PluginListFill FillPluginList(forms::ListView& view, const std::string& iconKey, const std::function<void()>& onTick) {
@@ -208,13 +207,11 @@ PluginListFill FillPluginList(forms::ListView& view, const std::string& iconKey,
     view.SetTag(row, f.name);
   }
   if (!rt::FileExists(SelectionFile())) return PluginListFill::NoSelection;
-  // The whole selection first: ticks taken from part of it would rewrite it without the rest.
+  // The whole selection first, whatever saved it: ticks taken from part of it (or from names read
+  // otherwise than they were written) would rewrite it without the rest.
   std::vector<std::string> wanted;
-  rt::LineReader selection;
-  if (!listed || !selection.Open(SelectionFile())) return PluginListFill::Unreadable;
-  for (std::string line; selection.Next(line);)
-    if (!rt::Trim(line).empty()) wanted.push_back(rt::Trim(line));
-  if (selection.Failed()) return PluginListFill::Unreadable;
+  if (!listed || ReadSelection(wanted) != rt::UserTextRead::Read) return PluginListFill::Unreadable;
+  for (std::string& name : wanted) name = SelectionName(name);
   for (const std::string& name : wanted) {
     for (int row = 1; row <= view.Count(); ++row) {
       rt::YieldIfDue();
@@ -226,7 +223,9 @@ PluginListFill FillPluginList(forms::ListView& view, const std::string& iconKey,
   return PluginListFill::Ticked;
 }
 
-void BuildWorkLists(forms::ListView& view, forms::ListBox& files, forms::ListBox& folders, forms::ListBox& registry) {
+BuildResult BuildWorkLists(forms::ListView& view, forms::ListBox& files, forms::ListBox& folders,
+                           forms::ListBox& registry) {
+  BuildResult result;
   std::vector<std::string> selection;
   std::vector<std::string> ticked;  // the plug-in files of the ticked rows
   for (int row = 1; row <= view.Count(); ++row) {
@@ -234,15 +233,15 @@ void BuildWorkLists(forms::ListView& view, forms::ListBox& files, forms::ListBox
     selection.push_back(view.Text(row));
     ticked.push_back(view.Item(row).tag);
   }
-  rt::WriteLinesReplacing(SelectionFile(), selection);
+  result.written = rt::WriteLinesReplacing(SelectionFile(), selection);
   files.Clear();
   folders.Clear();
   registry.Clear();
-  for (const std::string& name : ticked) {
+  for (size_t i = 0; i < ticked.size(); ++i) {
     rt::YieldIfDue();
-    if (name.empty()) continue;
     PluginItems items;
-    ReadPluginItems(rt::JoinPath(PluginFolder(), name), items);
+    if (ticked[i].empty() || !ReadPluginItems(rt::JoinPath(PluginFolder(), ticked[i]), items)) continue;
+    result.read.push_back(selection[i]);
     for (const auto& f : items.files) files.AddItem(f);
     for (const auto& f : items.folders) {
       folders.AddItem(f.folder);
@@ -251,18 +250,30 @@ void BuildWorkLists(forms::ListView& view, forms::ListBox& files, forms::ListBox
     }
     for (const auto& r : items.registry) registry.AddItem(r);
   }
-  auto write = [](const std::string& path, const forms::ListBox& list) {
+  auto write = [&result](const std::string& path, const forms::ListBox& list) {
     std::vector<std::string> lines;
     for (const auto& item : list.Items()) {
       rt::YieldIfDue();
       if (!rt::Trim(item).empty()) lines.push_back(rt::Trim(item));
     }
-    rt::WriteLinesReplacing(path, lines);
+    if (!rt::WriteLinesReplacing(path, lines)) result.written = false;
   };
   write(FileListFile(), files);
   write(FolderListFile(), folders);
   write(RegistryListFile(), registry);
+  return result;
 }
+
+rt::UserTextRead ReadSelection(std::vector<std::string>& lines) {
+  std::vector<std::string> all;
+  rt::UserTextRead read = rt::ReadUserTextLines(SelectionFile(), all);
+  lines.clear();
+  for (std::string& line : all)
+    if (!SelectionName(line).empty()) lines.push_back(std::move(line));
+  return read;
+}
+
+std::string SelectionName(std::string_view line) { return rt::Trim(rt::TrimEndBlanksAndTabs(line)); }
 
 void LoadWorkLists(forms::ListBox& files, forms::ListBox& folders, forms::ListBox& masks, forms::ListBox& flags,
                    forms::ListBox& registry) {

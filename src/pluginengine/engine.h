@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/files.h"
+#include "runtime/textfile.h"
 #include "shared/runcontext.h"
 
 namespace forms {
@@ -57,8 +58,10 @@ struct PluginItems {
   std::vector<FolderEntry> folders;
   std::vector<std::string> registry;  // the lines of the registry section, trimmed, not blank
 };
-// Adds the entries of a plug-in file (nothing when it cannot be read to its end).
-void ReadPluginItems(const std::string& path, PluginItems& items);
+// Adds the entries of a plug-in file, read whatever saved it. False, and nothing added, when it
+// cannot be read to its end or as the text it is, or holds no section ("files", "registry"): no
+// plug-in the engine can take.
+bool ReadPluginItems(const std::string& path, PluginItems& items);
 
 // What a fill of the plug-in list found of the user's selection.
 enum class PluginListFill {
@@ -69,16 +72,30 @@ enum class PluginListFill {
 };
 
 // The plug-in files of the "plugins" folder, one row each (the name without ".vk"), with the
-// file's own name kept in the row's tag; then the rows named by the selection file are ticked
-// (a row is ticked by a line with its name, compared trimmed and ignoring case). A file whose row
-// name is, by that comparison, the name of a row listed before it is left out, so that no line of
-// the selection names two plug-ins. onTick runs for every tick. A missing plugins folder counts as
-// an empty one.
+// file's own name kept in the row's tag; then the rows named by the selection file, read whatever
+// saved it, are ticked (a row is ticked by a line with its name, compared trimmed and ignoring
+// case: SelectionName). A file whose row name is, by that comparison, the name of a row listed
+// before it is left out, so that no line of the selection names two plug-ins. onTick runs for
+// every tick. A missing plugins folder counts as an empty one.
 PluginListFill FillPluginList(forms::ListView& view, const std::string& iconKey, const std::function<void()>& onTick);
 
+// What a rewrite of the selection and work-list files did.
+struct BuildResult {
+  bool written = true;            // all four files were written; otherwise they are not to be trusted
+  std::vector<std::string> read;  // the ticked rows (their texts) whose plug-in files were read
+};
 // Rewrites the selection file from the ticked rows, and the three work-list files from their
-// plug-in files, using the three scratch lists.
-void BuildWorkLists(forms::ListView& view, forms::ListBox& files, forms::ListBox& folders, forms::ListBox& registry);
+// plug-in files, using the three scratch lists. Each file is written beside the old one and moved
+// over it: one that could not be written is as it was.
+BuildResult BuildWorkLists(forms::ListView& view, forms::ListBox& files, forms::ListBox& folders,
+                           forms::ListBox& registry);
+
+// The lines of the selection file that name a plug-in, as they stand, read whatever saved it;
+// none unless it was Read.
+rt::UserTextRead ReadSelection(std::vector<std::string>& lines);
+// The name a selection line gives: without blanks at either end, and without the tabs an editor
+// left at its end (no file name holds one). Compared with a row's text ignoring case.
+std::string SelectionName(std::string_view line);
 
 // Loads the three work-list files into the lists the passes walk (emptied first). The files are
 // plain text anyone may edit, so every entry is checked again; a cut-short last group of folder

@@ -1,7 +1,10 @@
 #include "runs/run.h"
 
+#include <algorithm>
+
 #include "categories/categories.h"
 #include "forms/forms.h"
+#include "pluginengine/engine.h"
 #include "runtime/app.h"
 #include "runtime/files.h"
 #include "runtime/pump.h"
@@ -54,9 +57,11 @@ void Run::BuildStatusList() {
     statusRows_[c.code] = row;
   }
   firstPluginRow_ = c_.statusList.Count() + 1;
-  rt::LineReader selection(rt::JoinPath(rt::ProgramFolder(), "slectplg.cln"));
-  for (std::string line; selection.Next(line);) {
-    if (rt::Trim(line).empty()) continue;
+  // One row per line of the selection, whatever saved it; none when it cannot be read as it was
+  // written.
+  std::vector<std::string> selection;
+  plugins::ReadSelection(selection);
+  for (const std::string& line : selection) {
     int row = c_.statusList.Add(line);
     c_.statusList.SetSmallIcon(row, categories::kPluginRowIcon);
   }
@@ -89,9 +94,13 @@ void Run::PluginTicked() {
 void Run::MarkPluginRows() {
   for (int k = firstPluginRow_; k >= 1 && k <= c_.statusList.Count(); ++k) {
     rt::YieldIfDue();
+    const std::string name = plugins::SelectionName(c_.statusList.Text(k));
+    const bool ran = std::any_of(pluginsReady_.begin(), pluginsReady_.end(),
+                                 [&name](const std::string& p) { return rt::EqualsNoCase(rt::Trim(p), name); });
     c_.statusList.SetSubItem(k, 1, "Erasing");
-    c_.statusList.SetSmallIcon(k, categories::kDoneIcon);
-    c_.statusList.SetSubItem(k, 1, "Done");
+    // The plug-in's own icon again where a tick of the fill gave the row the done icon.
+    c_.statusList.SetSmallIcon(k, ran ? categories::kDoneIcon : categories::kPluginRowIcon);
+    c_.statusList.SetSubItem(k, 1, ran ? "Done" : "Failed");
   }
 }
 
@@ -104,6 +113,7 @@ void Run::Start() {
   c_.fileTotal.SetCaption("0");
   c_.sizeTotal.SetCaption("0");
   c_.pluginList.Clear();
+  pluginsReady_.clear();
   host_.RebuildStatusList();
   c_.detailList.Clear();
   registryItems_ = files_ = 0;

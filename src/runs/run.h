@@ -79,6 +79,10 @@ class Run final : public RunContext {
   // Which row of the status list shows which category ("0".."24"); 0 when it has none.
   int StatusRowOf(const std::string& code) const;
   int FirstPluginRow() const { return firstPluginRow_; }
+  // The plug-ins whose entries the plug-in pass walks (their rows' texts in the plug-in list), as
+  // the plug-in steps found them; none until they say so. A plug-in row of the status list that
+  // names none of them did not run: the end of the pass marks it "Failed", never "Done".
+  void PluginsReady(std::vector<std::string> names) { pluginsReady_ = std::move(names); }
 
   // RunContext
   void AddDetailRow(const std::string& text) override;
@@ -115,6 +119,7 @@ class Run final : public RunContext {
   uint64_t cacheBytes_ = 0;  // over every run of the program, as the main window's box shows it
   std::map<std::string, int> statusRows_;
   int firstPluginRow_ = 1;
+  std::vector<std::string> pluginsReady_;
   bool stepFailed_ = false;
 };
 

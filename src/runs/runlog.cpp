@@ -52,10 +52,10 @@ rt::ReplacingFile* logInProgress = nullptr;
 void Run::WriteLog() {
   std::string path = rt::JoinPath(rt::ProgramFolder(), "eraselog.txt");
   if (logInProgress) logInProgress->Abandon();
-  // A read-only, hidden or system log is replaced all the same; a log that shares its data with
-  // another name (a hard link) keeps that file's attributes as they are.
-  if (rt::FileExists(path)) rt::SetAttrOfSoleName(path, FILE_ATTRIBUTE_ARCHIVE);
-  // Written line by line as the rows are read, never whole in memory.
+  // A read-only, hidden or system log is replaced all the same, and keeps its attributes where it
+  // stays (another program holds it); a log that shares its data with another name (a hard link)
+  // keeps that file's attributes as they are (rt::ReplacingFile). Written line by line as the rows
+  // are read, never whole in memory.
   rt::ReplacingFile log(path);
   logInProgress = &log;
   log.Write("Test Mode: Test Start --------------------at " + rt::DateText() + "  " + rt::TimeText() + "\r\n");

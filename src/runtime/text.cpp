@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <type_traits>
 #include <string>
 
 namespace rt {
@@ -32,6 +33,13 @@ std::string_view TrimView(std::string_view s) {
 }
 
 std::string Trim(std::string_view s) { return std::string(TrimView(s)); }
+
+std::wstring Trim(std::wstring_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && s[b] == L' ') ++b;
+  while (e > b && s[e - 1] == L' ') --e;
+  return std::wstring(s.substr(b, e - b));
+}
 
 std::string UCase(std::string_view s) {
   std::string r(s);
@@ -193,6 +201,27 @@ bool MatchesPattern(std::wstring_view name, std::wstring_view pattern) {
   std::wstring n = UpperWide(name), p = UpperWide(pattern);
   return MatchUpper(std::wstring_view(n), std::wstring_view(p));
 }
+
+namespace {
+template <class C>
+std::basic_string_view<C> TrimEnd(std::basic_string_view<C> s) {
+  while (!s.empty() && (s.back() == C(' ') || s.back() == C('\t'))) s.remove_suffix(1);
+  return s;
+}
+template <class C>
+bool HasControl(std::basic_string_view<C> s) {
+  for (C c : s) {
+    const auto u = static_cast<std::make_unsigned_t<C>>(c);
+    if (u < 32 || u == 127) return true;
+  }
+  return false;
+}
+}  // namespace
+
+std::string_view TrimEndBlanksAndTabs(std::string_view s) { return TrimEnd(s); }
+std::wstring_view TrimEndBlanksAndTabs(std::wstring_view s) { return TrimEnd(s); }
+bool HasControlCharacter(std::string_view s) { return HasControl(s); }
+bool HasControlCharacter(std::wstring_view s) { return HasControl(s); }
 
 bool IsAscii(std::string_view s) {
   for (char c : s)

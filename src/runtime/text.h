@@ -12,8 +12,15 @@ namespace rt {
 // Blanks (spaces) only, like the classic Trim: tabs and line ends stay.
 std::string Trim(std::string_view s);
 std::string_view TrimView(std::string_view s);  // the same, without a copy
+std::wstring Trim(std::wstring_view s);         // the same, for wide text
 std::string LTrim(std::string_view s);
 std::string RTrim(std::string_view s);
+// Without the blanks and tabs at its end (which no name or address ends in).
+std::string_view TrimEndBlanksAndTabs(std::string_view s);
+std::wstring_view TrimEndBlanksAndTabs(std::wstring_view s);
+// True when the text holds a control character (below 32, or 127).
+bool HasControlCharacter(std::string_view s);
+bool HasControlCharacter(std::wstring_view s);
 
 // Case changes in the ANSI code page of the system.
 std::string UCase(std::string_view s);

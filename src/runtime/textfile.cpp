@@ -270,6 +270,29 @@ UserTextRead ReadUserTextLines(const std::string& path, std::vector<std::string>
   return UserTextRead::Read;
 }
 
+bool KeepLineNames(const UserLine& line, std::wstring_view name) {
+  const std::string_view ansi = line.ansi;
+  const std::wstring_view wide = line.wide, utf8 = line.utf8;
+  for (bool cut : {false, true}) {
+    std::string_view a = cut ? TrimEndBlanksAndTabs(ansi) : ansi;
+    std::wstring_view w = cut ? TrimEndBlanksAndTabs(wide) : wide;
+    std::wstring_view u = cut ? TrimEndBlanksAndTabs(utf8) : utf8;
+    if (!a.empty() && KeepLineNames(a, name)) return true;
+    if (!w.empty() && SameName(w, name)) return true;
+    if (!u.empty() && SameName(u, name)) return true;
+  }
+  return false;
+}
+
+UserLine TrimmedLine(const UserLine& line) {
+  UserLine t;
+  t.ansi = Trim(line.ansi);
+  t.wide = Trim(std::wstring_view(line.wide));
+  t.utf8 = Trim(std::wstring_view(line.utf8));
+  t.lossy = line.lossy;
+  return t;
+}
+
 namespace {
 constexpr size_t kWriteBlock = 1 << 20;
 // A long file is flushed as it grows, a few blocks at a time: the flush before the move then
@@ -332,11 +355,18 @@ bool ReplacingFile::Commit() {
   CloseHandle(h_);
   h_ = INVALID_HANDLE_VALUE;
   if (ok) {
-    ok = MoveFileExA(tmp_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    // A read-only old file is replaced all the same (its attributes do not carry over), unless
-    // the file has other names, which would lose their read-only attribute with it.
-    if (!ok && GetLastError() == ERROR_ACCESS_DENIED && SetAttrOfSoleName(path_, FILE_ATTRIBUTE_ARCHIVE))
-      ok = MoveFileExA(tmp_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    auto move = [this] {
+      return MoveFileExA(tmp_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    };
+    ok = move();
+    // A read-only (hidden, system) old file is replaced all the same (its attributes do not carry
+    // over), unless the file has other names, which would lose their attributes with it. An old
+    // file that stays all the same (another program holds it) gets its own attributes back.
+    const DWORD old = ok || GetLastError() != ERROR_ACCESS_DENIED ? kNoAttributes : GetAttr(path_);
+    if (old != kNoAttributes && !(old & FILE_ATTRIBUTE_DIRECTORY) && SetAttrOfSoleName(path_, FILE_ATTRIBUTE_ARCHIVE)) {
+      ok = move();
+      if (!ok) SetAttrOfSoleName(path_, old);
+    }
   }
   if (!ok) DeleteExactFile(tmp_);
   ok_ = false;
@@ -349,6 +379,30 @@ bool WriteFileReplacing(const std::string& path, std::string_view bytes) {
   for (size_t done = 0; done < bytes.size(); done += kWriteBlock)
     file.Write(bytes.substr(done, kWriteBlock));
   return file.Commit();
+}
+
+bool WriteUserTextReplacing(const std::string& path, const std::vector<UserLine>& lines) {
+  bool exact = true;
+  for (const UserLine& l : lines) exact = exact && !l.lossy;
+  std::string bytes;
+  if (exact) {
+    for (const UserLine& l : lines) bytes += l.ansi + "\r\n";
+    return WriteFileReplacing(path, bytes);
+  }
+  bytes = "\xEF\xBB\xBF";
+  for (const UserLine& l : lines) {
+    const std::wstring wide = l.lossy ? l.wide : ToWide(l.ansi);
+    if (!wide.empty()) {
+      const int size = static_cast<int>(wide.size());
+      const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+      if (n <= 0) return false;
+      const size_t at = bytes.size();
+      bytes.resize(at + n);
+      if (WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, bytes.data() + at, n, nullptr, nullptr) != n) return false;
+    }
+    bytes += "\r\n";
+  }
+  return WriteFileReplacing(path, bytes);
 }
 
 bool WriteLinesReplacing(const std::string& path, const std::vector<std::string>& lines) {

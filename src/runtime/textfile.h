@@ -117,10 +117,26 @@ UserTextRead ReadUserText(const std::string& path, std::vector<UserLine>& lines,
 // The same over bytes already read.
 bool ParseUserText(std::string_view bytes, std::vector<UserLine>& lines, TextForm* form = nullptr);
 
+// Whether a line of a keep list names a name (a cookie's file name, a typed address), letter case
+// aside: by its code-page text (KeepLineNames, files.h), by its wide text, or by the text it spells
+// as UTF-8; each of them also without its trailing blanks and tabs, which no such name ends in. A
+// leading blank counts (a name may begin with one), and a line that is blank names nothing.
+// Keeping one too many is safe, losing a kept one is not.
+bool KeepLineNames(const UserLine& line, std::wstring_view name);
+
+// The line without blanks (spaces) at either end, in each of its forms.
+UserLine TrimmedLine(const UserLine& line);
+
 // The lines in the code page, for files whose every line names something exactly (a plug-in's
 // paths, the selection's names): a file with a line the code page cannot spell is Unreadable, so
 // a "?" for a lost letter never becomes a wildcard.
 UserTextRead ReadUserTextLines(const std::string& path, std::vector<std::string>& lines, TextForm* form = nullptr);
+
+// Replaces a file users edit with these lines, each ended by CR LF: in the code page, as the program
+// has always written it, where `ansi` spells every line exactly; otherwise as UTF-8 after its
+// byte-order mark (`wide` where a line is `lossy`), which the reader above takes, so that no letter
+// of a line is lost.
+bool WriteUserTextReplacing(const std::string& path, const std::vector<UserLine>& lines);
 
 // Replaces the file with these bytes: written to a temporary file in the same folder, flushed,
 // then moved over the old file. The old file stays as it was when anything fails.

@@ -42,10 +42,11 @@ TEST_F(IeTest, TypedAddressesGoAndTheKeepListComesBack) {
   EXPECT_EQ(f.View100.SubItem(1, 1), "Done");
   EXPECT_EQ(f.View100.Item(1).smallIcon, "o");
 
-  // Blank lines are skipped, blanks trimmed; an address never typed is written back all the same.
+  // Blank lines are skipped, blanks trimmed; an address never typed is written back all the same,
+  // unless it holds a control character (no address does).
   plant();
   std::string keep = ts::ProgramDir() + "\\url.vel";
-  ts::WriteFile(keep, "http://site1.example/\r\n\r\n  http://never.example/  \r\n");
+  ts::WriteFile(keep, "http://site1.example/\r\n\r\n  http://never.example/  \r\nhttp://bell\a.example/\r\n");
   f.chameleonButton5_Click();
   EXPECT_EQ(f.txtregcount.Text(), "3");  // what was typed, not what came back
   EXPECT_EQ(ValueCount(ie::kTypedUrls), 2u);

@@ -8,6 +8,7 @@
 namespace {
 
 using es::Lines;
+using namespace std::string_literals;
 using es::SettingsWindowTest;
 
 class KeepList : public SettingsWindowTest {
@@ -135,7 +136,9 @@ TEST_F(KeepList, AFailedWriteSaysSoAndKeepsTheOldFileAndTheWindow) {
   Form52& k = View(1);
   k.List1.SetSelected(0, true);
   k.orubutton2.PerformClick();
-  // Another program holds the old file without letting it be replaced.
+  // Another program holds the old file, read-only, hidden and system, without letting it be replaced.
+  const DWORD kept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  ASSERT_TRUE(SetFileAttributesA(File("cookies.vel").c_str(), kept));
   HANDLE h = CreateFileA(File("cookies.vel").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(h, INVALID_HANDLE_VALUE);
   k.orubutton7.PerformClick();
@@ -143,6 +146,7 @@ TEST_F(KeepList, AFailedWriteSaysSoAndKeepsTheOldFileAndTheWindow) {
   EXPECT_EQ(notices, (Lines{"The keep list could not be saved, and the file that was there is unchanged. Close the "
                             "program that holds it and press OK again:\r\n" + File("cookies.vel")}));
   EXPECT_EQ(ts::ReadFile(File("cookies.vel")), "user@bank.txt\r\n");
+  EXPECT_EQ(GetFileAttributesA(File("cookies.vel").c_str()) & kept, kept) << "unchanged, as the notice says";
   EXPECT_FALSE(ts::Exists(File("cookies.vel.~new")));
   ASSERT_TRUE(KeepListWindow().IsLoaded());
   EXPECT_EQ(k.List2.Items(), (Lines{"user@bank.txt", "user@site.txt"}));
@@ -171,13 +175,49 @@ TEST_F(KeepList, EntriesTheKeepFileCannotHoldAreRefused) {
   EXPECT_EQ(notices, (Lines{"An entry that holds a line break, or is longer than 64 KiB, cannot be kept: it was not added "
                             "to the keep list."}));
   EXPECT_EQ(k.List2.Items(), (Lines{longest, "http://www.example.com/"}));
-  // An entry the keep file gave with a line feed in it (written by hand) is left out when written.
+  // Such an entry in the keep list all the same is never left out unsaid: OK saves nothing and
+  // selects it, for the user to delete.
+  notices.clear();
   k.List2.AddItem("http://f.example/\nhttp://g.example/");
   k.orubutton7.PerformClick();
+  EXPECT_EQ(notices, (Lines{"The keep list holds an entry with a line break, or longer than 64 KiB, which its file "
+                            "cannot hold, so it was not saved. The entry is selected: delete it and press OK again."}));
+  ASSERT_TRUE(KeepListWindow().IsLoaded());
+  EXPECT_FALSE(ts::Exists(File("url.vel")));
+  EXPECT_EQ(k.List2.SelCount(), 1);
+  k.orubutton3.PerformClick();
+  k.orubutton7.PerformClick();
+  EXPECT_FALSE(KeepListWindow().IsLoaded());
   EXPECT_EQ(ts::ReadFile(File("url.vel")), longest + "\r\nhttp://www.example.com/\r\n");
   std::vector<std::string> lines;
   EXPECT_TRUE(rt::ReadLines(File("url.vel"), lines));
   EXPECT_EQ(lines, (Lines{longest, "http://www.example.com/"}));
+}
+
+// A keep list saved by any editor shows every entry it holds, and OK writes each of them back:
+// in the program's own format where the code page spells them, in their own letters where not.
+TEST_F(KeepList, AKeepListSavedInAnyEditorLosesNoEntry) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    Lines shown;
+    std::string written;
+  } cases[] = {
+      {"LF", "user@a.txt\nuser@b.txt\n", {"user@a.txt", "user@b.txt"}, "user@a.txt\r\nuser@b.txt\r\n"},
+      {"UTF-8 with its mark", "\xEF\xBB\xBFzo\xC3\xAB@a.txt\r\n", {"zo\xEB@a.txt"}, "zo\xEB@a.txt\r\n"},
+      {"UTF-16, a letter the code page lacks", "\xFF\xFE\xBD\x30@\0a\0.\0t\0x\0t\0\r\0\n\0u\0@\0b\0\n\0"s,
+       {"?@a.txt", "u@b"}, "\xEF\xBB\xBF\xE3\x82\xBD@a.txt\r\nu@b\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ts::WriteFile(File("cookies.vel"), c.bytes);
+    Form52& k = View(1);
+    EXPECT_EQ(k.List2.Items(), c.shown);
+    k.orubutton7.PerformClick();
+    EXPECT_FALSE(KeepListWindow().IsLoaded());
+    EXPECT_EQ(ts::ReadFile(File("cookies.vel")), c.written);
+    ErasingSettings()->chameleonButton4.PerformClick();
+  }
 }
 
 TEST_F(KeepList, OneModesEntriesNeverLandInTheOtherModesFile) {

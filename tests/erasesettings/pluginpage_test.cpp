@@ -166,6 +166,27 @@ TEST_F(Plugins, ASelectionThatCannotBeReadIsNotRewritten) {
   EXPECT_EQ(Cln("plgfile.cln"), "C:\\alpha\\a.log\r\n");
 }
 
+// A tick that cannot be saved (another program holds a work list) is said; the next one saves.
+TEST_F(Plugins, ASelectionThatCannotBeSavedSaysSo) {
+  Form2& f = OpenPage();
+  HANDLE held = CreateFileA((ts::ProgramDir() + "\\plgreg.cln").c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                            CREATE_NEW, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  es::ClickRowBox(f.View1, 1);
+  CloseHandle(held);
+  ASSERT_TRUE(MessageForm().IsLoaded());
+  EXPECT_EQ(MessageForm()->Label1.Caption(), "Plug-ins");
+  EXPECT_EQ(MessageForm()->Text1.Text(),
+            "The plug-in selection could not be saved, so a run may still take the plug-ins that were ticked before. "
+            "Close the program that holds the plug-in lists of the program folder, or make room on its disk, and "
+            "change the ticks again:\r" + ts::ProgramDir());
+  MessageForm().Reset();
+  es::ClickRowBox(f.View1, 3);
+  EXPECT_FALSE(MessageForm().IsLoaded());
+  ExpectSaved("alpha\r\ngamma\r\n", kAlphaFiles, kAlphaFolders,
+              kAlphaRegistry + "HKEY_CURRENT_USER\\Software\\Gamma,Last,4\r\n");
+}
+
 TEST_F(Plugins, TheFirstVisitMovesThePluginsToTheWindowsDriveOnce) {
   std::string key = "Software\\Microsoft\\Windows\\CurrentVersion", saved;
   bool had = ReadRegString(HKEY_LOCAL_MACHINE, key, "systemroot", saved);
@@ -203,6 +224,20 @@ TEST_F(Plugins, InfoShowsTheHeaderOfTheFileTheRowCameFrom) {
   f.chameleonButton10.PerformClick();
   EXPECT_EQ(m.Label1.Caption(), "Only a title");
   EXPECT_EQ(m.Text1.Text(), "\r\r  Provided by : ");
+  // Saved by another editor: with LF line ends, as UTF-16; one that is no text says so.
+  Plugin("beta .vk", "LF title\nProvider\nAbout it\nfiles\nregistry\n");
+  f.chameleonButton10.PerformClick();
+  EXPECT_EQ(m.Label1.Caption(), "LF title");
+  EXPECT_EQ(m.Text1.Text(), "About it\r\r  Provided by : Provider");
+  Plugin("beta .vk", std::string("\xFF\xFEU\0\r\0\n\0P\0\r\0\n\0D\0", 16));
+  f.chameleonButton10.PerformClick();
+  EXPECT_EQ(m.Label1.Caption(), "U");
+  EXPECT_EQ(m.Text1.Text(), "D\r\r  Provided by : P");
+  Plugin("beta .vk", std::string("U\0\r\0\n\0P\0", 8));
+  f.chameleonButton10.PerformClick();
+  EXPECT_EQ(m.Label1.Caption(), "Plug-ins");
+  EXPECT_EQ(m.Text1.Text(), "The plug-in file could not be read as text, so its information cannot be shown:\r" +
+                                ts::ProgramDir() + "\\plugins\\beta .vk");
 }
 
 TEST_F(Plugins, DeleteAsksAndDeletesTheFileTheRowCameFrom) {

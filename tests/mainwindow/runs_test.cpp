@@ -250,14 +250,24 @@ TEST_F(Runs, NoLogWhenTheUserTurnedItOff) {
   EXPECT_EQ(f.Bar1.Value(), 0);
 }
 
+// A read-only, hidden or system log is replaced; while another program holds it, it stays as it
+// was, attributes and all.
 TEST_F(Runs, AReadOnlyLogIsReplaced) {
   std::string log = ts::ProgramDir() + "\\eraselog.txt";
   ts::WriteFile(log, "an older log");
-  SetFileAttributesA(log.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+  const DWORD kept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  SetFileAttributesA(log.c_str(), kept);
   Form1& f = Main();
   f.Load();
+  HANDLE held = CreateFileA(log.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  f.chameleonButton6_Click();
+  CloseHandle(held);
+  EXPECT_EQ(Log(), "an older log");
+  EXPECT_EQ(GetFileAttributesA(log.c_str()) & kept, kept);
   f.chameleonButton6_Click();
   EXPECT_EQ(Log(), ExpectedLog({}, "0", "0", "0.000 KB"));
+  EXPECT_EQ(GetFileAttributesA(log.c_str()) & kept, 0u);
 }
 
 // A log that is another name of a file elsewhere (a hard link): the run writes a log of its own

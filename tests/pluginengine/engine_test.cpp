@@ -197,7 +197,7 @@ TEST(Entries, APluginFileGivesOnlyItsWellFormedEntries) {
                 "files\r\nregistry\r\nHKEY_CURRENT_USER\\A,1\r\n"  // a title that reads "files"
                 "files\r\nfile=C:\\never.txt,0\r\n");                // after "registry": nothing more
   plugins::PluginItems items;
-  plugins::ReadPluginItems(p, items);
+  EXPECT_TRUE(plugins::ReadPluginItems(p, items));
   EXPECT_TRUE(items.files.empty());
   EXPECT_EQ(items.registry, (Lines{"HKEY_CURRENT_USER\\A,1"}));
 
@@ -206,7 +206,7 @@ TEST(Entries, APluginFileGivesOnlyItsWellFormedEntries) {
                 "folder=C:\\temp\\*.tmp,1\r\nfolder=C:\\temp\\,1\r\n registry \r\nHKEY_CURRENT_USER\\Software\\X,3\r\n"
                 "\r\nnot a key\r\nHKEY_LOCAL_MACHINE\\Software\\Y,Value,4\r\n");
   items = {};
-  plugins::ReadPluginItems(p, items);
+  EXPECT_TRUE(plugins::ReadPluginItems(p, items));
   EXPECT_EQ(items.files, (Lines{"C:\\a.txt"}));
   ASSERT_EQ(items.folders.size(), 1u);
   EXPECT_EQ(items.folders[0].folder, "C:\\temp\\");
@@ -217,9 +217,15 @@ TEST(Entries, APluginFileGivesOnlyItsWellFormedEntries) {
   ts::WriteFile(p, "T\r\nP\r\nD\r\nfiles\r\nfile=C:\\a.txt,0\r\n" + std::string(70000, ' ') + "\r\nfile=C:\\b.txt,0\r\n"
                    "registry\r\nHKEY_CURRENT_USER\\Software\\X,3\r\n");
   items = {};
-  plugins::ReadPluginItems(p, items);
+  EXPECT_FALSE(plugins::ReadPluginItems(p, items));
   EXPECT_TRUE(items.files.empty());
   EXPECT_TRUE(items.registry.empty());
+  // Nothing of a plug-in either: a file without a section, and one that is no text.
+  for (const std::string& bytes : {std::string("T\r\nfile=C:\\a.txt,0\r\n"), std::string("f\0i\0l\0e\0s\0", 10)}) {
+    ts::WriteFile(p, bytes);
+    EXPECT_FALSE(plugins::ReadPluginItems(p, items));
+    EXPECT_TRUE(items.files.empty());
+  }
 }
 
 // --- the plug-in list and the files the builder writes ----------------------------------------

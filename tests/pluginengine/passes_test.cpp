@@ -602,6 +602,56 @@ TEST_F(Passes, ASelectionThatCannotBeReadKeepsItsFilesAndTheRunUsesThem) {
   EXPECT_TRUE(ts::Exists(b));
 }
 
+// A status row says "Done" only for a plug-in whose entries the pass walked: not for one whose file
+// cannot be read as text (UTF-16 without its mark), holds no section, or is not there at all.
+TEST_F(Passes, APluginRowSaysDoneOnlyForAPluginThatRan) {
+  std::string a = File("a.tmp");
+  Plugin("b", {"file=" + a + ",0"}, {});
+  ts::WriteFile(ts::ProgramDir() + "\\plugins\\unicode.vk", std::string("u\0\r\0\n\0f\0i\0l\0e\0s\0\r\0\n\0", 20));
+  ts::WriteFile(ts::ProgramDir() + "\\plugins\\notes.vk", "Some notes\r\nof no plug-in\r\n");
+  Form1& f = Main();
+  f.Load();
+  for (bool erase : {false, true}) {
+    SCOPED_TRACE(erase ? "erase run" : "test run");
+    Select("b\r\nunicode\r\nnotes\r\ngone\r\n");
+    erase ? f.chameleonButton5_Click() : f.chameleonButton6_Click();
+    Rows rows;
+    for (int i = 1; i <= f.View100.Count(); ++i)
+      rows.push_back(f.View100.Text(i) + "|" + f.View100.SubItem(i, 1) + "|" + f.View100.Item(i).smallIcon);
+    EXPECT_EQ(rows, (Rows{"b|Done|o", "unicode|Failed|c", "notes|Failed|c", "gone|Failed|c"}));
+  }
+  EXPECT_FALSE(ts::Exists(a));
+}
+
+// A work list that cannot be written may still hold what the user has since unticked: the run
+// erases nothing by it, and the plug-in rows say that they failed.
+TEST_F(Passes, ARunWhoseWorkListsCannotBeWrittenErasesNothingByTheOldOnes) {
+  std::string a = File("a.tmp");
+  std::string b = File("b.tmp");
+  Plugin("a", {"file=" + a + ",0"}, {});
+  Plugin("b", {"file=" + b + ",0"}, {});
+  Select("a\r\nb\r\n");
+  Form1& f = Main();
+  f.Load();
+  f.chameleonButton6_Click();
+  ASSERT_EQ(ts::ReadFile(plugins::FileListFile()), a + "\r\n" + b + "\r\n");
+  Select("a\r\n");  // the user unticks "b"
+  // Another program holds the old file list, letting no one replace it.
+  HANDLE held = CreateFileA(plugins::FileListFile().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  f.chameleonButton5_Click();
+  CloseHandle(held);
+  EXPECT_TRUE(ts::Exists(a));
+  EXPECT_TRUE(ts::Exists(b));
+  EXPECT_EQ(f.View200.Count(), 0);
+  ASSERT_EQ(f.View100.Count(), 1);
+  EXPECT_EQ(f.View100.SubItem(1, 1), "Failed");
+  f.chameleonButton5_Click();  // free again
+  EXPECT_FALSE(ts::Exists(a));
+  EXPECT_TRUE(ts::Exists(b));
+  EXPECT_EQ(f.View100.SubItem(1, 1), "Done");
+}
+
 TEST_F(Passes, ARunAskedForDuringASelectionSaveWaitsForIt) {
   std::string a = File("a.tmp");
   Plugin("a", {"file=" + a + ",0"}, {});

@@ -162,6 +162,25 @@ TEST(TextFile, AFailedRewriteLeavesTheOldFile) {
   EXPECT_FALSE(rt::WriteLinesReplacing(ts::Scratch() + "\\*.vel", {"b"}));
 }
 
+// A read-only, hidden or system file is replaced all the same; where it stays all the same (another
+// program holds it), it keeps its attributes.
+TEST(TextFile, AnOldFileThatStaysKeepsItsAttributes) {
+  const std::string path = ts::Scratch() + "\\keep.vel";
+  const DWORD kept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  ts::WriteFile(path, "old\r\n");
+  ASSERT_TRUE(SetFileAttributesA(path.c_str(), kept));
+  HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(rt::WriteLinesReplacing(path, {"new"}));
+  CloseHandle(held);
+  EXPECT_EQ(GetFileAttributesA(path.c_str()) & kept, kept);
+  EXPECT_EQ(ts::ReadFile(path), "old\r\n");
+  EXPECT_FALSE(ts::Exists(path + ".~new"));
+  ASSERT_TRUE(rt::WriteLinesReplacing(path, {"new"}));  // free again
+  EXPECT_EQ(ts::ReadFile(path), "new\r\n");
+  EXPECT_EQ(GetFileAttributesA(path.c_str()) & kept, 0u);
+}
+
 TEST(TextFile, TheNewFileBesideTheOldOneIsAlwaysMadeAnew) {
   std::string path = ts::Scratch() + "\\keep.vel";
   ts::WriteFile(path, "old\r\n");
@@ -300,6 +319,57 @@ TEST(UserText, AnExactReadingRefusesALineTheCodePageCannotSpell) {
   Lines exact{"stale"};
   EXPECT_EQ(rt::ReadUserTextLines(path, exact), rt::UserTextRead::Unreadable);
   EXPECT_TRUE(exact.empty());
+}
+
+// A keep line names a name by any of its forms, also without the blanks and tabs an editor left at
+// its end; a leading blank counts, and a blank line names nothing.
+TEST(UserText, AKeepLineNamesTheNameItSpellsWhateverSavedIt) {
+  struct Case {
+    const char* what;
+    std::string bytes;  // one line
+    const wchar_t* name;
+    bool names;
+  };
+  const Case cases[] = {
+      {"as written", "user@a[1].txt", L"USER@A[1].TXT", true},
+      {"trailing tab", "user@a[1].txt\t", L"user@a[1].txt", true},
+      {"trailing blanks and tabs", "user@a[1].txt \t ", L"user@a[1].txt", true},
+      {"leading blank", " user@a[1].txt", L"user@a[1].txt", false},
+      {"a name that ends in a tab itself", "a\t", L"a\t", true},
+      {"code page", "zo\xEB@a[1].txt", L"zo\u00EB@a[1].txt", true},
+      {"utf-8 without its mark", "zo\xC3\xAB@a[1].txt\t", L"zo\u00EB@a[1].txt", true},
+      {"utf-8 with its mark", "\xEF\xBB\xBFzo\xC3\xAB@a[1].txt", L"zo\u00EB@a[1].txt", true},
+      {"utf-16, a letter the code page lacks", Utf16(L"\u30BD@a[1].txt\t"), L"\u30BD@a[1].txt", true},
+      {"utf-16, another name", Utf16(L"\u30BD@a[1].txt"), L"\u30BD@b[1].txt", false},
+      {"blank", " \t", L"", false},
+  };
+  for (const Case& c : cases) {
+    std::vector<rt::UserLine> lines;
+    ASSERT_TRUE(rt::ParseUserText(c.bytes, lines)) << c.what;
+    ASSERT_EQ(lines.size(), 1u) << c.what;
+    EXPECT_EQ(rt::KeepLineNames(lines[0], c.name), c.names) << c.what;
+  }
+}
+
+// What the program writes of a file users edit: its own format where the code page spells every
+// line, UTF-8 after its mark where it does not; either reads back as it was.
+TEST(UserText, ALineTheCodePageCannotSpellIsWrittenInItsOwnLetters) {
+  const std::string path = ts::Scratch() + "\\keep.vel";
+  std::vector<rt::UserLine> lines(2);
+  lines[0].ansi = "zo\xEB";
+  lines[1].ansi = "?.example";
+  ASSERT_TRUE(rt::WriteUserTextReplacing(path, lines));
+  EXPECT_EQ(ts::ReadFile(path), "zo\xEB\r\n?.example\r\n");
+  lines[1].wide = L"\u30BD.example";
+  lines[1].lossy = true;
+  ASSERT_TRUE(rt::WriteUserTextReplacing(path, lines));
+  EXPECT_EQ(ts::ReadFile(path), "\xEF\xBB\xBFzo\xC3\xAB\r\n\xE3\x82\xBD.example\r\n");
+  std::vector<rt::UserLine> read;
+  ASSERT_EQ(rt::ReadUserText(path, read), rt::UserTextRead::Read);
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(read[0].wide, L"zo\u00EB");
+  EXPECT_EQ(read[1].wide, L"\u30BD.example");
+  EXPECT_EQ(read[1].ansi, "?.example");
 }
 
 }  // namespace
