@@ -448,6 +448,41 @@ TEST(WideNames, ListedCheckedAndDeletedByTheirWideNames) {
   EXPECT_FALSE(ts::Exists(tree));
 }
 
+// Another program extends a file while it is overwritten (at the moment of the table's write): the
+// overwrite goes on to the file's new end, whether the file grew in the middle or after the last
+// write. A file that grows faster than it is overwritten is not taken for overwritten.
+TEST(Overwrite, GoesToTheEndOfAFileThatGrowsMeanwhile) {
+  const std::string path = ts::Scratch() + "\\growing.bin";
+  const uint64_t start = 2 * rt::kOverwriteBlock + 100;  // three writes
+  auto append = [&](size_t n) { ts::AppendToFile(path, std::string(n, 'T')); };
+  struct Case {
+    const char* what;
+    uint64_t after;  // the file grows after this many bytes were written (0: after every write)
+    size_t by;
+    bool overwritten;
+    uint64_t length;
+  } cases[] = {
+      {"in the middle", rt::kOverwriteBlock, 5000, true, start + 5000},
+      {"after the last write", start, 70, true, start + 70},
+      {"without end", 0, rt::kOverwriteBlock + 1, false, 0},
+  };
+  for (const Case& c : cases) {
+    ts::WriteFile(path, std::string(start, 'S'));
+    rt::SetOverwriteHookForTests([&](uint64_t written) {
+      if (c.after == 0 || written == c.after) append(c.by);
+    });
+    HANDLE h = rt::OpenForOverwrite(path);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(rt::OverwriteWithPattern(h, "01", 0, 0), c.overwritten) << c.what;
+    CloseHandle(h);
+    rt::SetOverwriteHookForTests(nullptr);
+    if (!c.overwritten) continue;
+    const std::string bytes = ts::ReadFile(path);
+    EXPECT_EQ(bytes.size(), c.length) << c.what;
+    EXPECT_EQ(bytes.find_first_not_of("01"), std::string::npos) << c.what << ": the new tail was overwritten too";
+  }
+}
+
 TEST(FindFiles, SkipsPathsTooLongForTheAnsiFunctions) {
   std::string deep = ts::Scratch();
   while (deep.size() < 240) deep += "\\" + std::string(20, 'd');
