@@ -118,6 +118,31 @@ TEST(ListFolder, MissingAndEmptyFolders) {
   EXPECT_FALSE(rt::ListFolder(ts::Scratch() + "\\a file", "*", rt::ListWhat::Both, e)) << "a file is no folder";
 }
 
+// A folder that holds no entry at all, as the root of an empty drive (it has no "." or ".."): the
+// system's first read of it finds no file. Wine lists the two even in a drive's root, so the test
+// answers for the system. Such a folder reads as empty; one that cannot be read, or whose reading
+// breaks off after its first read, still reads as unreadable.
+TEST(ListFolder, AFolderThatHoldsNoEntryAtAllReadsAsEmpty) {
+  const std::string d = ts::Scratch() + "\\root";
+  ASSERT_TRUE(rt::CreateFolder(d));
+  const std::wstring wide = rt::ToWide(d);
+  struct Case {
+    DWORD first, later;  // what the first read and the later ones fail with (0: read as they are)
+    bool readable;
+  } cases[] = {{ERROR_FILE_NOT_FOUND, 0, true}, {ERROR_ACCESS_DENIED, 0, false}, {0, ERROR_FILE_NOT_FOUND, false}};
+  for (const Case& c : cases) {
+    rt::SetFolderReadHookForTests([&](const std::wstring& folder, bool first) -> DWORD {
+      return folder == wide ? (first ? c.first : c.later) : 0;
+    });
+    std::vector<rt::FileEntry> e{rt::FileEntry{"stale"}};
+    EXPECT_EQ(rt::ReadFolder(d, e), c.readable) << c.first << "/" << c.later;
+    EXPECT_TRUE(e.empty());
+    EXPECT_EQ(rt::ListFolder(d, "*", rt::ListWhat::Both, e), c.readable) << c.first << "/" << c.later;
+    EXPECT_TRUE(e.empty());
+  }
+  rt::SetFolderReadHookForTests(nullptr);
+}
+
 // What a listing gives of each entry, and a drive written without its "\" (its root, never the
 // drive's current folder).
 TEST(ListFolder, GivesEachEntrysDataAndTakesADriveAsItsRoot) {

@@ -64,6 +64,7 @@ void ResetProcessState() {
   rt::SetResolveHookForTests(nullptr);
   SetBeforeEraseHookForTests(nullptr);
   rt::SetOverwriteHookForTests(nullptr);
+  rt::SetFolderReadHookForTests(nullptr);
   rt::DeleteTree(g_scratch);
   rt::CreateFolder(g_scratch + "\\program");
   rt::SetProgramFolder(g_scratch + "\\program");
