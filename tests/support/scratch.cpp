@@ -18,6 +18,7 @@
 #include "runtime/seams.h"
 #include "runtime/text.h"
 #include "runtime/textfile.h"
+#include "runtime/workers.h"
 #include "shared/fileprop.h"
 #include "shared/systemfolders.h"
 #include "shared/urlcache.h"
@@ -64,6 +65,7 @@ void ResetProcessState() {
   rt::SetResolveHookForTests(nullptr);
   SetBeforeEraseHookForTests(nullptr);
   rt::SetOverwriteHookForTests(nullptr);
+  rt::SetThreadRefusalForTests(nullptr);
   rt::SetFolderReadHookForTests(nullptr);
   rt::DeleteTree(g_scratch);
   rt::CreateFolder(g_scratch + "\\program");
