@@ -197,7 +197,7 @@ bool FileWalk::WorkHere() {
       ended_ = true;  // everything listed is prepared
       return true;
     } else if (lister_.Started() || listingEnded_) {
-      return false;  // the lister's thread has the next move
+      return false;  // a thread of the walk has the next move
     }
   }
   if (!folder.files.empty()) {
@@ -240,9 +240,12 @@ bool FileWalk::Take(std::vector<FoundFile>& out, size_t atLeast, size_t atMost) 
       continue;
     }
     if (ended || out.size() >= atLeast) break;
-    // Wait for the listing, handling the window messages meanwhile, unless its work is this
-    // thread's own.
-    if (!WorkHere()) WaitHandlingMessages(filesReady_, 50);
+    // Wait for the listing, handling the window messages meanwhile; or, where its work is this
+    // thread's own, do it, keeping the windows alive between the folders.
+    if (WorkHere())
+      YieldIfDue();
+    else
+      WaitHandlingMessages(filesReady_, 50);
   }
   return !out.empty();
 }
