@@ -3,7 +3,9 @@
 // list "cookies.vel", which are never touched.
 #include <shlobj.h>
 
-#include <set>
+#include <functional>
+#include <map>
+#include <vector>
 
 #include "categories/categories.h"
 #include "runtime/app.h"
@@ -22,6 +24,10 @@ namespace categories {
 namespace {
 const char kCookieRow[] = "Cookie Files = ";
 
+struct CookieEntry {
+  std::string url, file;
+};
+
 // A keep-list line is a cookie's bare file name, read by the characters of the code page (a
 // cookie is named after the Windows user, whose name may hold characters whose second byte is
 // that of "\\"): a line that names a folder, a drive or a parent is no cookie of the Cookies folder.
@@ -29,23 +35,27 @@ bool IsBareFileName(const std::wstring& line) {
   return !line.empty() && line.find_first_of(L"\\/:") == std::wstring::npos && line != L"." && line != L"..";
 }
 
+// The addresses of the cookie entries of the URL cache, by their files' paths (in lower case).
+using CookieUrls = std::map<std::string, std::vector<std::string>>;
+CookieUrls CookieEntries() {
+  CookieUrls entries;
+  for (bool more = CacheFindFirst("Cookie:"); more; more = CacheFindNext()) {
+    rt::YieldIfDue();
+    if (rt::StartsWithNoCase(CacheSourceUrl(), "Cookie:") && !CacheLocalFileName().empty())
+      entries[rt::LCase(CacheLocalFileName())].push_back(CacheSourceUrl());
+  }
+  CacheFindClose();
+  return entries;
+}
+
 // The cookie entries of the URL cache whose files were deleted go too: they name the sites. The
 // cache deletes an entry's file by its name with the entry, and would follow whatever has the name
 // by then (a link another program put there since the cookie went): each entry goes only while a
 // file of this run's own holds the name, under the Cookies folder's root. An entry whose name
-// something else has keeps it.
-void ForgetCookieEntries(const std::set<std::string>& deletedFiles, const rt::WalkRoot& root) {
-  struct Entry {
-    std::string url, file;
-  };
-  std::vector<Entry> entries;
-  for (bool more = CacheFindFirst("Cookie:"); more; more = CacheFindNext()) {
-    rt::YieldIfDue();
-    if (rt::StartsWithNoCase(CacheSourceUrl(), "Cookie:") && deletedFiles.count(rt::LCase(CacheLocalFileName())))
-      entries.push_back({CacheSourceUrl(), CacheLocalFileName()});
-  }
-  CacheFindClose();
-  for (const Entry& e : entries) {
+// something else has keeps it, and so does one taken into use since its cookie went (the cache
+// refuses it, and CacheDeleteEntry takes back the request the cache would keep).
+void ForgetCookieEntries(const std::vector<CookieEntry>& entries, const rt::WalkRoot& root) {
+  for (const CookieEntry& e : entries) {
     rt::YieldIfDue();
     HANDLE held = rt::HoldFreeName(rt::FoundFile{e.file}, nullptr, &root);
     if (held == INVALID_HANDLE_VALUE) continue;
@@ -96,18 +106,32 @@ void Cookies(RunContext& run, bool erase) {
   std::vector<rt::FileEntry> entries;
   const rt::WalkRoot root(folder);  // before the listing: what it erases lies in this folder
   rt::ListFolder(folder, "*.txt", rt::ListWhat::Files, entries);
-  const int passes = erase ? SecureErasePasses() : 0;
+  const Overwrite overwrite = WipeWith(erase ? SecureErasePasses() : 0);
+  // A cookie whose entry is in use (a browser holds it) stays whole, its entry with it: the entry
+  // could not go, and the cache would delete it later by the name of its file. Its use is read
+  // once the file is open and checked, the moment before anything happens to the file.
+  const CookieUrls cached = erase && !entries.empty() ? CookieEntries() : CookieUrls{};
   int64_t count = 0;
   uint64_t bytes = 0;
-  std::set<std::string> deleted;
+  std::vector<CookieEntry> forget;
   for (const rt::FileEntry& e : entries) {
     rt::YieldIfDue();
     const rt::FoundFile file = rt::FileIn(folder, e);
     const std::string& path = file.path;
     bool ok = true;
     if (erase && !kept(e)) {
-      ok = keepKnown && rt::Gone(EraseOneFile(file, false, passes, &root));
-      if (ok) deleted.insert(rt::LCase(path));
+      auto found = cached.find(rt::LCase(path));
+      const std::vector<std::string>* urls = found == cached.end() ? nullptr : &found->second;
+      std::function<DWORD()> unused;
+      if (urls)
+        unused = [urls]() -> DWORD {
+          for (const std::string& url : *urls)
+            if (CacheEntryInUse(url)) return ERROR_SHARING_VIOLATION;
+          return 0;
+        };
+      ok = keepKnown && rt::Gone(EraseOneFileWith(file, false, overwrite, &root, unused));
+      if (ok && urls)
+        for (const std::string& url : *urls) forget.push_back({url, path});
     }
     run.AddDetailRow(kCookieRow + path + RunContext::RowEnd(ok, "  "));
     if (!ok) continue;
@@ -116,7 +140,7 @@ void Cookies(RunContext& run, bool erase) {
   }
   run.AddFileCount(count);
   run.AddFileSize(bytes);
-  if (!deleted.empty()) ForgetCookieEntries(deleted, root);
+  ForgetCookieEntries(forget, root);
 }
 }  // namespace
 

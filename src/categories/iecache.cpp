@@ -63,10 +63,14 @@ class CacheFolder {
   std::map<std::string, std::string> parents_;
 };
 
+// What an item's data says of its entry.
+constexpr intptr_t kInCacheFolder = 1;  // its local file lies in the cache folder (the only files touched)
+constexpr intptr_t kInUse = 2;          // it was in use (locked) when the walk came to it
+
 // Fills the value list (the entries' local files, or their addresses) and the address list from
-// the URL cache, leaving out cookies and history; an item's data is 1 when its local file lies in
-// the cache folder (the only files the category touches). The listing's byte sum is the sizes the
-// cache has on record: the files themselves are looked at when they are counted.
+// the URL cache, leaving out cookies and history; an item's data is kInCacheFolder and kInUse, as
+// they hold. The listing's byte sum is the sizes the cache has on record: the files themselves are
+// looked at when they are counted.
 void ListUrlCache(RunContext& run) {
   run.Lists().values.Clear();
   run.Lists().cacheAddresses.Clear();
@@ -84,7 +88,7 @@ void ListUrlCache(RunContext& run) {
     bool inCache = !local.empty() && cache.Holds(local);
     if (!local.empty() && !inCache) continue;
     int i = run.Lists().values.AddItem(name);
-    run.Lists().values.SetItemData(i, inCache ? 1 : 0);
+    run.Lists().values.SetItemData(i, (inCache ? kInCacheFolder : 0) | (CacheEntryUseCount() > 0 ? kInUse : 0));
     run.Lists().cacheAddresses.AddItem(url);
     if (inCache) bytes += CacheEntrySize();
   }
@@ -98,12 +102,15 @@ void CacheEntries(RunContext& run, bool erase) {
   ListUrlCache(run);
   const std::vector<std::string> names = run.Lists().values.Items(), urls = run.Lists().cacheAddresses.Items();
   const size_t n = std::min(names.size(), urls.size());
-  std::vector<char> inCache(n);
-  for (size_t i = 0; i < n; ++i) inCache[i] = run.Lists().values.ItemData(static_cast<int>(i)) == 1;
+  std::vector<char> inCache(n), inUse(n);
+  for (size_t i = 0; i < n; ++i) {
+    const intptr_t data = run.Lists().values.ItemData(static_cast<int>(i));
+    inCache[i] = (data & kInCacheFolder) != 0;
+    inUse[i] = (data & kInUse) != 0;
+  }
   // "secure_clean" on: the category overwrites the files itself (with secure erasing on).
   const int passes = erase && settings::IsOn("", settings::kSecureClean) ? SecureErasePasses() : 0;
-  Overwrite overwrite;
-  if (passes > 0) overwrite = [passes](HANDLE h) { return WipeOpenFile(h, passes); };
+  const Overwrite overwrite = WipeWith(passes);
   std::vector<uint64_t> sizes(n);
 
   // What one entry asks of the file system and the cache; safe on any thread. The test run only
@@ -115,6 +122,12 @@ void CacheEntries(RunContext& run, bool erase) {
       if (inCache[i]) rt::FileSize64(name, sizes[i]);  // 0 when it is missing or a folder
       return 0;
     }
+    // An entry in use (a browser shows its page) stays with its file: the cache would not delete it
+    // but go on to delete it, by its file's name, once the browser lets go of it. One in use when
+    // the walk came to it is not asked at all; one taken into use since is refused by the cache
+    // (which reads its use under its own lock, the moment before it would delete it), and
+    // CacheDeleteEntry takes that request back at once, under this lock.
+    if (inUse[i]) return ERROR_SHARING_VIOLATION;
     auto deleteEntry = [&]() -> DWORD {
       DWORD err = 0;
       AcquireSRWLockExclusive(&cacheLock);

@@ -1,6 +1,7 @@
 #include "runtime/files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <iterator>
 #include <memory>
@@ -613,6 +614,37 @@ bool ReadFolder(const std::string& folder, std::vector<FileEntry>& out) {
   return ReadFolder(ToWide(folder), out);
 }
 
+namespace {
+std::atomic<bool> g_readHooked{false};
+SRWLOCK g_readHookLock = SRWLOCK_INIT;
+std::function<DWORD(const std::wstring&, bool)> g_readHook;
+
+// What the test's hook says of one read of a folder: 0 to read it.
+DWORD ReadHook(const std::wstring& folder, bool first) {
+  if (!g_readHooked) return 0;
+  AcquireSRWLockShared(&g_readHookLock);
+  auto hook = g_readHook;
+  ReleaseSRWLockShared(&g_readHookLock);
+  return hook ? hook(folder, first) : 0;
+}
+
+// One read of many entries; the first starts at the folder's first entry.
+bool ReadEntries(HANDLE h, const std::wstring& folder, bool first, void* buffer, DWORD size) {
+  if (DWORD err = ReadHook(folder, first)) {
+    SetLastError(err);
+    return false;
+  }
+  return GetFileInformationByHandleEx(h, first ? FileFullDirectoryRestartInfo : FileFullDirectoryInfo, buffer, size) != 0;
+}
+}  // namespace
+
+void SetFolderReadHookForTests(std::function<DWORD(const std::wstring& folder, bool first)> hook) {
+  AcquireSRWLockExclusive(&g_readHookLock);
+  g_readHooked = static_cast<bool>(hook);
+  g_readHook = std::move(hook);
+  ReleaseSRWLockExclusive(&g_readHookLock);
+}
+
 // By wide names, each spelled in ANSI as well; the wide one kept only where the spelling lost some.
 // The folder is read through a handle of its own, many entries a call (the platform's FindFirstFile
 // takes a few at a time: under Wine a listing costs a fifth more that way).
@@ -633,9 +665,12 @@ bool ReadFolder(const std::wstring& folder, std::vector<FileEntry>& out) {
     return FILETIME{static_cast<DWORD>(t.QuadPart), static_cast<DWORD>(static_cast<ULONGLONG>(t.QuadPart) >> 32)};
   };
   bool ok = true;
-  for (FILE_INFO_BY_HANDLE_CLASS what = FileFullDirectoryRestartInfo;; what = FileFullDirectoryInfo) {
-    if (!GetFileInformationByHandleEx(h, what, buffer.get(), kBuffer)) {
-      ok = GetLastError() == ERROR_NO_MORE_FILES;  // the end, or a folder with nothing in it
+  for (bool first = true;; first = false) {
+    if (!ReadEntries(h, folder, first, buffer.get(), kBuffer)) {
+      // The end; or, at the first read, a folder with nothing in it, not even "." and ".." (the
+      // system says it found no file).
+      const DWORD err = GetLastError();
+      ok = err == ERROR_NO_MORE_FILES || (first && err == ERROR_FILE_NOT_FOUND);
       break;
     }
     const char* at = reinterpret_cast<const char*>(buffer.get());

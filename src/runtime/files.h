@@ -171,9 +171,15 @@ enum class ListWhat { Files, Folders, Both };
 // name ignoring case; "." and ".." never. False when the folder cannot be listed.
 bool ListFolder(const std::string& folder, std::string_view pattern, ListWhat what,
                 std::vector<FileEntry>& out);
-// Its two halves: every entry of the folder in the order the system gives them, and the sort.
+// Its two halves: every entry of the folder in the order the system gives them, and the sort. A
+// folder that holds no entry at all (the root of an empty drive has no "." or "..") reads as empty.
 bool ReadFolder(const std::string& folder, std::vector<FileEntry>& out);
 bool ReadFolder(const std::wstring& folder, std::vector<FileEntry>& out);
+// Tests answer for the system what reading a folder gives, for folders that cannot be made here
+// (Wine lists "." and ".." even in a drive's root): the hook runs before each read of a folder (the
+// first of a folder's reads says so) and returns the error that read is to fail with, or 0 to
+// read the folder. Null: none.
+void SetFolderReadHookForTests(std::function<DWORD(const std::wstring& folder, bool first)> hook);
 void SortByName(std::vector<FileEntry>& entries);  // by name ignoring case, as lstrcmpiA orders them
 
 // Deletes a folder and everything below it without ever following a link: a linked folder or file

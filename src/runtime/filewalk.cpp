@@ -47,10 +47,15 @@ FileWalk::FileWalk(const std::string& folder, std::string_view mask, bool includ
 
 FileWalk::FileWalk(const WalkRoot& root, const std::string& folder, std::string_view mask, bool includeStartFolder,
                    size_t lookahead)
-    : root_(root), mask_(mask), lookahead_(std::max<size_t>(lookahead, 1)),
+    : root_(root), start_(WithoutTrailingSlash(folder)), mask_(mask), lookahead_(std::max<size_t>(lookahead, 1)),
       filesReady_(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {
-  lister_ = Work([this, folder, includeStartFolder] { List(folder, includeStartFolder); });
+  if (IsAbsolutePath(start_) && !HasWildcard(start_)) pending_.push_back({start_, {}, includeStartFolder});
+  // A walk whose threads the pool cannot give still ends: the taker then lists or prepares itself.
+  lister_ = Work([this] { List(); });
+  if (!lister_.Started()) return;
   preparer_ = Work([this] { PrepareListed(); });
+  Locked hold(lock_);
+  prepareHere_ = !preparer_.Started();
 }
 
 FileWalk::~FileWalk() {
@@ -65,27 +70,26 @@ FileWalk::~FileWalk() {
   CloseHandle(filesReady_);
 }
 
+void FileWalk::List() {
+  NoYieldHere quiet;
+  while (ListNext(true)) {
+  }
+  EndListing();
+}
+
 // Depth first, each folder's names sorted: the folder's own files, then each of its folders in
 // turn. Linked folders are never entered; paths too long for the ANSI functions are skipped. A
 // folder whose name the ANSI code page cannot spell is listed by its wide path.
-void FileWalk::List(std::string folder, bool includeStartFolder) {
-  NoYieldHere quiet;
-  std::string root = WithoutTrailingSlash(folder);
-  struct Pending {
-    std::string path;
-    std::wstring wide;
-    bool takeFiles;
-  };
-  std::vector<Pending> stack;
-  if (IsAbsolutePath(root) && !HasWildcard(root)) stack.push_back({root, {}, includeStartFolder});
-  std::vector<FileEntry> entries, subfolders;
-  while (!stack.empty()) {
+bool FileWalk::ListNext(bool wait) {
+  std::vector<FileEntry>& entries = entries_;
+  std::vector<FileEntry>& subfolders = subfolders_;
+  while (!pending_.empty()) {
     {
       Locked hold(lock_);
-      if (stop_) break;
+      if (stop_) return false;
     }
-    Pending dir = std::move(stack.back());
-    stack.pop_back();
+    Pending dir = std::move(pending_.back());
+    pending_.pop_back();
     if (!(dir.wide.empty() ? ReadFolder(dir.path, entries) : ReadFolder(dir.wide, entries))) continue;
     Folder found{dir.path, dir.wide, {}};
     subfolders.clear();
@@ -102,28 +106,34 @@ void FileWalk::List(std::string folder, bool includeStartFolder) {
       Pending sub{JoinPath(dir.path, it->name), {}, true};
       if (!dir.wide.empty() || !it->wide.empty())
         sub.wide = JoinPath(dir.wide.empty() ? ToWide(dir.path) : dir.wide, it->wide.empty() ? ToWide(it->name) : it->wide);
-      stack.push_back(std::move(sub));
+      pending_.push_back(std::move(sub));
     }
-    if (!found.files.empty() && !Publish(found)) break;
+    if (!found.files.empty()) return Publish(found, wait);
   }
+  return false;
+}
+
+void FileWalk::EndListing() {
   bool stopped;
   {
     Locked hold(lock_);
     stopped = stop_;
   }
-  if (!stopped) RunListedHook(root);
+  if (!stopped) RunListedHook(start_);
   Locked hold(lock_);
   listingEnded_ = true;
   WakeConditionVariable(&listedReady_);
+  if (prepareHere_) SetEvent(filesReady_);
 }
 
-bool FileWalk::Publish(Folder& folder) {
+bool FileWalk::Publish(Folder& folder, bool wait) {
   Locked hold(lock_);
-  while (queued_ >= lookahead_ && !stop_) SleepConditionVariableSRW(&room_, &lock_, INFINITE, 0);
+  while (wait && queued_ >= lookahead_ && !stop_) SleepConditionVariableSRW(&room_, &lock_, INFINITE, 0);
   if (stop_) return false;
   queued_ += folder.files.size();
   listed_.push_back(std::move(folder));
   WakeConditionVariable(&listedReady_);
+  if (prepareHere_) SetEvent(filesReady_);  // the taker prepares: it has work
   return true;
 }
 
@@ -146,26 +156,57 @@ void FileWalk::PrepareListed() {
       listed_.pop_front();
     }
     const size_t listed = folder.files.size();
-    std::erase_if(folder.files, [&](const FileEntry& e) { return !NameMatches(e, mask_); });
-    SortByName(folder.files);
-    std::vector<FoundFile> files;
-    files.reserve(folder.files.size());
-    for (auto& e : folder.files) {
-      files.push_back(FoundFile{JoinPath(folder.path, e.name), e.attributes, e.size});
-      if (!folder.wide.empty() || !e.wide.empty())
-        files.back().wide = JoinPath(folder.wide.empty() ? ToWide(folder.path) : folder.wide, e.wide.empty() ? ToWide(e.name) : e.wide);
-    }
-    Locked hold(lock_);
-    queued_ -= listed - files.size();  // those the mask left out take no room
-    prepared_ += files.size();
-    ready_.push_back(std::move(files));
-    // The taker is woken once it has what it waits for, not for every folder.
-    if (wanted_ && prepared_ >= wanted_) {
-      wanted_ = 0;
-      SetEvent(filesReady_);
-    }
-    if (queued_ < lookahead_) WakeConditionVariable(&room_);
+    Deliver(listed, Prepared(folder));
   }
+}
+
+std::vector<FoundFile> FileWalk::Prepared(Folder& folder) const {
+  std::erase_if(folder.files, [&](const FileEntry& e) { return !NameMatches(e, mask_); });
+  SortByName(folder.files);
+  std::vector<FoundFile> files;
+  files.reserve(folder.files.size());
+  for (auto& e : folder.files) {
+    files.push_back(FoundFile{JoinPath(folder.path, e.name), e.attributes, e.size});
+    if (!folder.wide.empty() || !e.wide.empty())
+      files.back().wide = JoinPath(folder.wide.empty() ? ToWide(folder.path) : folder.wide, e.wide.empty() ? ToWide(e.name) : e.wide);
+  }
+  return files;
+}
+
+void FileWalk::Deliver(size_t listed, std::vector<FoundFile> files) {
+  Locked hold(lock_);
+  queued_ -= listed - files.size();  // those the mask left out take no room
+  prepared_ += files.size();
+  ready_.push_back(std::move(files));
+  // The taker is woken once it has what it waits for, not for every folder.
+  if (wanted_ && prepared_ >= wanted_) {
+    wanted_ = 0;
+    SetEvent(filesReady_);
+  }
+  if (queued_ < lookahead_) WakeConditionVariable(&room_);
+}
+
+bool FileWalk::WorkHere() {
+  Folder folder;
+  {
+    Locked hold(lock_);
+    if (prepareHere_ && !listed_.empty()) {
+      folder = std::move(listed_.front());
+      listed_.pop_front();
+    } else if (prepareHere_ && listingEnded_ && !ended_) {
+      ended_ = true;  // everything listed is prepared
+      return true;
+    } else if (lister_.Started() || listingEnded_) {
+      return false;  // a thread of the walk has the next move
+    }
+  }
+  if (!folder.files.empty()) {
+    const size_t listed = folder.files.size();
+    Deliver(listed, Prepared(folder));
+  } else if (!ListNext(false)) {
+    EndListing();
+  }
+  return true;
 }
 
 bool FileWalk::Take(std::vector<FoundFile>& out, size_t atLeast, size_t atMost) {
@@ -199,8 +240,12 @@ bool FileWalk::Take(std::vector<FoundFile>& out, size_t atLeast, size_t atMost) 
       continue;
     }
     if (ended || out.size() >= atLeast) break;
-    // Wait for the listing, handling the window messages meanwhile.
-    WaitHandlingMessages(filesReady_, 50);
+    // Wait for the listing, handling the window messages meanwhile; or, where its work is this
+    // thread's own, do it, keeping the windows alive between the folders.
+    if (WorkHere())
+      YieldIfDue();
+    else
+      WaitHandlingMessages(filesReady_, 50);
   }
   return !out.empty();
 }

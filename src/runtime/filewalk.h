@@ -1,7 +1,9 @@
 // A walk over the files below a folder that lists ahead on a thread of the pool while the caller
 // uses the files listed so far: a walk over a tree of a million files neither waits for the whole
 // listing before the first file nor holds all of it in memory, and the caller's windows stay
-// responsive while it waits for the listing.
+// responsive while it waits for the listing. Where the pool has no thread to give, the taker lists
+// (or prepares what was listed) itself, a folder at a time as it asks for files: the walk ends all
+// the same.
 #pragma once
 
 #include <windows.h>
@@ -52,13 +54,31 @@ class FileWalk {
     std::wstring wide;  // the path itself, only where `path` lost some of its letters
     std::vector<FileEntry> files;
   };
-  void List(std::string root, bool includeStartFolder);
-  bool Publish(Folder& folder);  // false once the walk is stopped
-  void PrepareListed();          // the second thread: listed_ onto ready_
+  struct Pending {  // a folder still to be read
+    std::string path;
+    std::wstring wide;
+    bool takeFiles;
+  };
+  void List();  // the lister's thread: every folder, then the end of the listing
+  // Reads folders until one has files to publish (waiting for room when `wait`), and publishes
+  // them; false once no folder is left, or the walk is stopped.
+  bool ListNext(bool wait);
+  void EndListing();
+  bool Publish(Folder& folder, bool wait);  // false once the walk is stopped
+  void PrepareListed();                     // the second thread: listed_ onto ready_
+  std::vector<FoundFile> Prepared(Folder& folder) const;
+  void Deliver(size_t listed, std::vector<FoundFile> files);  // one prepared folder onto ready_
+  // Where the pool had no thread for the lister or the preparer, the taker does their work: one
+  // folder read or prepared. False when there was nothing to do.
+  bool WorkHere();
 
   const WalkRoot root_;
+  const std::string start_;  // the folder as the caller named it, without a closing "\"
   std::string mask_;
   size_t lookahead_;
+  std::vector<Pending> pending_;  // the lister's: folders still to read, the next one last
+  std::vector<FileEntry> entries_, subfolders_;  // the lister's, kept for their room
+  bool prepareHere_ = true;       // no thread prepares: the taker does (under lock_)
   SRWLOCK lock_ = SRWLOCK_INIT;
   CONDITION_VARIABLE room_ = CONDITION_VARIABLE_INIT;         // the lister waits for room here
   CONDITION_VARIABLE listedReady_ = CONDITION_VARIABLE_INIT;  // the preparer waits for folders here

@@ -1,6 +1,7 @@
 #include "runtime/overwrite.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "runtime/files.h"
@@ -33,27 +34,68 @@ HANDLE OpenForOverwrite(const FoundFile& file, DWORD* error, const WalkRoot* roo
   return INVALID_HANDLE_VALUE;
 }
 
-bool OverwriteWithPattern(HANDLE file, std::string_view pattern, uint64_t start, uint64_t minLength) {
-  if (file == INVALID_HANDLE_VALUE || pattern.empty()) return false;
+namespace {
+std::atomic<bool> g_hooked{false};
+SRWLOCK g_hookLock = SRWLOCK_INIT;
+std::function<void(uint64_t)> g_hook;
+
+void RunHook(uint64_t written) {
+  if (!g_hooked) return;
+  AcquireSRWLockShared(&g_hookLock);
+  auto hook = g_hook;
+  ReleaseSRWLockShared(&g_hookLock);
+  if (hook) hook(written);
+}
+
+bool LengthOf(HANDLE file, uint64_t minLength, uint64_t& length) {
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file, &size)) return false;
-  uint64_t length = std::max<uint64_t>(static_cast<uint64_t>(size.QuadPart), minLength);
-  const uint64_t n = pattern.size();
-  constexpr size_t kBlock = 1 << 20;
-  // One block holds the pattern repeated; each write takes it from the phase of its offset.
-  std::vector<char> block(kBlock + n);
-  for (size_t i = 0; i < block.size(); ++i) block[i] = pattern[i % n];
+  length = std::max<uint64_t>(static_cast<uint64_t>(size.QuadPart), minLength);
+  return true;
+}
+}  // namespace
+
+void SetOverwriteHookForTests(std::function<void(uint64_t written)> hook) {
+  AcquireSRWLockExclusive(&g_hookLock);
+  g_hooked = static_cast<bool>(hook);
+  g_hook = std::move(hook);
+  ReleaseSRWLockExclusive(&g_hookLock);
+}
+
+bool OverwriteToEnd(HANDLE file, uint64_t minLength, const OverwriteBytes& bytes) {
+  uint64_t length = 0;
+  if (file == INVALID_HANDLE_VALUE || !LengthOf(file, minLength, length)) return false;
+  const uint64_t limit = 2 * length + 16 * uint64_t{kOverwriteBlock};
   LARGE_INTEGER zero{};
   if (!SetFilePointerEx(file, zero, nullptr, FILE_BEGIN)) return false;
   uint64_t done = 0;
-  while (done < length) {
-    DWORD chunk = static_cast<DWORD>(std::min<uint64_t>(kBlock, length - done));
-    size_t phase = static_cast<size_t>(((done % n) + n - (start % n)) % n);
-    DWORD wrote = 0;
-    if (!WriteFile(file, block.data() + phase, chunk, &wrote, nullptr) || wrote != chunk) return false;
-    done += chunk;
+  for (;;) {
+    while (done < length) {
+      const size_t n = static_cast<size_t>(std::min<uint64_t>(kOverwriteBlock, length - done));
+      DWORD wrote = 0;
+      if (!WriteFile(file, bytes(done, n), static_cast<DWORD>(n), &wrote, nullptr) || wrote != n) return false;
+      done += n;
+      RunHook(done);
+      if (!LengthOf(file, minLength, length) || length > limit) return false;
+    }
+    if (!FlushFileBuffers(file) || !LengthOf(file, minLength, length) || length > limit) return false;
+    if (done >= length) return true;  // nothing was added since the last write
   }
-  return FlushFileBuffers(file) != 0;
+}
+
+bool OverwriteWithPattern(HANDLE file, std::string_view pattern, uint64_t start, uint64_t minLength) {
+  if (file == INVALID_HANDLE_VALUE || pattern.empty()) return false;
+  const uint64_t n = pattern.size();
+  // One block holds the pattern repeated; each write takes it from the phase of its offset. It is
+  // made for the first part the file asks for, and again for a larger one.
+  std::vector<char> block;
+  return OverwriteToEnd(file, minLength, [&](uint64_t offset, size_t count) {
+    if (block.size() < count + n) {
+      block.resize(count + n);
+      for (size_t i = 0; i < block.size(); ++i) block[i] = pattern[i % n];
+    }
+    return block.data() + ((offset % n) + n - (start % n)) % n;
+  });
 }
 
 }  // namespace rt

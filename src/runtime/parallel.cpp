@@ -27,6 +27,7 @@ void ParallelInOrder(size_t n, const std::function<DWORD(size_t)>& work,
   std::vector<Work> pool;
   int count = static_cast<int>(std::clamp<size_t>(threads < 1 ? 1 : threads, 1, n));  // no idle threads
   pool.reserve(count);
+  bool started = false;
   for (int t = 0; t < count; ++t) {
     pool.emplace_back([&] {
       NoYieldHere quiet;
@@ -37,6 +38,17 @@ void ParallelInOrder(size_t n, const std::function<DWORD(size_t)>& work,
         if (++finished == n) SetEvent(allDone);
       }
     });
+    started = started || pool.back().Started();
+  }
+  // No thread to be had: the work is done here, one item after another, the window kept alive
+  // between them.
+  if (!started) {
+    for (size_t i = 0; i < n; ++i) {
+      done(i, work(i));
+      YieldIfDue();
+    }
+    CloseHandle(allDone);
+    return;
   }
   for (size_t i = 0; i < n;) {
     if (slots[i].ready.load(std::memory_order_acquire)) {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <deque>
 #include <utility>
 
@@ -27,9 +28,24 @@ namespace {
 
 // The threads and the work waiting for one. Never destroyed: the threads wait for work until the
 // process ends.
+std::atomic<bool> g_refusing{false};
+SRWLOCK g_refusalLock = SRWLOCK_INIT;
+std::function<bool()> g_refusal;
+
+bool Refused() {
+  if (!g_refusing) return false;
+  AcquireSRWLockShared(&g_refusalLock);
+  auto refuse = g_refusal;
+  ReleaseSRWLockShared(&g_refusalLock);
+  return refuse && refuse();
+}
+
 class Pool {
  public:
-  void Submit(std::shared_ptr<Work::State> work) {
+  // True when a thread runs the work (now or once it is free); false when no thread could be had,
+  // and the work is not run.
+  bool Submit(std::shared_ptr<Work::State> work) {
+    if (Refused()) return false;
     AcquireSRWLockExclusive(&lock_);
     queue_.push_back(work);
     // Every piece waiting has an idle thread to take it, or one more thread is started.
@@ -37,24 +53,24 @@ class Pool {
     ReleaseSRWLockExclusive(&lock_);
     if (!start) {
       WakeConditionVariable(&arrived_);
-      return;
+      return true;
     }
     HANDLE thread = CreateThread(nullptr, 0, &Pool::Thread, this, 0, nullptr);
     if (thread) {
       CloseHandle(thread);
-      return;
+      return true;
     }
-    // No thread could be started: the work runs here, unless a thread took it meanwhile.
+    // No thread could be started: the work is taken back, unless a thread took it meanwhile.
     AcquireSRWLockExclusive(&lock_);
-    bool mine = false;
+    bool taken = true;
     for (auto it = queue_.begin(); it != queue_.end(); ++it)
       if (*it == work) {
         queue_.erase(it);
-        mine = true;
+        taken = false;
         break;
       }
     ReleaseSRWLockExclusive(&lock_);
-    if (mine) work->Run();
+    return taken;
   }
 
  private:
@@ -92,9 +108,17 @@ Pool& ThePool() {
 
 }  // namespace
 
+void SetThreadRefusalForTests(std::function<bool()> refuse) {
+  AcquireSRWLockExclusive(&g_refusalLock);
+  g_refusing = static_cast<bool>(refuse);
+  g_refusal = std::move(refuse);
+  ReleaseSRWLockExclusive(&g_refusalLock);
+}
+
 Work::Work(std::function<void()> task) : state_(std::make_shared<State>()) {
   state_->task = std::move(task);
-  ThePool().Submit(state_);
+  started_ = ThePool().Submit(state_);
+  if (!started_) state_.reset();
 }
 
 Work::~Work() { Wait(); }
@@ -103,6 +127,7 @@ Work& Work::operator=(Work&& other) noexcept {
   if (this != &other) {
     Wait();
     state_ = std::move(other.state_);
+    started_ = std::exchange(other.started_, false);
   }
   return *this;
 }

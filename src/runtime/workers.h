@@ -13,7 +13,10 @@ namespace rt {
 class Work {
  public:
   Work() = default;
-  // Starts the task on a thread of the pool. It must not touch windows.
+  // Starts the task on a thread of the pool. It must not touch windows. Where the pool has no
+  // thread for it (none is idle and none can be started), the task is dropped unrun and Started()
+  // says so: the caller does that work itself, on its own terms (running it here, on the caller's
+  // thread, could wait for the caller forever).
   explicit Work(std::function<void()> task);
   ~Work();  // waits for the task to end
   Work(Work&& other) noexcept = default;
@@ -21,12 +24,18 @@ class Work {
   Work(const Work&) = delete;
   Work& operator=(const Work&) = delete;
 
-  void Wait();  // until the task has ended (at once for no task)
+  bool Started() const { return started_; }
+  void Wait();  // until the task has ended (at once for no task, or one that did not start)
 
   struct State;
 
  private:
   std::shared_ptr<State> state_;
+  bool started_ = false;
 };
+
+// Tests take the pool's threads away, as a system out of threads would: while the refusal answers
+// true for a piece of work, it gets no thread. Null: none refused.
+void SetThreadRefusalForTests(std::function<bool()> refuse);
 
 }  // namespace rt

@@ -10,7 +10,7 @@ struct Walk {
   HANDLE handle = nullptr;
   std::vector<char> buffer;  // the entry fetched last: one record and the texts it points to
   std::string url, localFile;
-  DWORD type = 0;
+  DWORD type = 0, useCount = 0;
   uint64_t size = 0;
 };
 
@@ -41,6 +41,7 @@ bool FetchEntry(Walk& w, Fetch fetch) {
       w.url = TextAt(w.buffer, info->lpszSourceUrlName);
       w.localFile = TextAt(w.buffer, info->lpszLocalFileName);
       w.type = info->CacheEntryType;
+      w.useCount = info->dwUseCount;
       w.size = (static_cast<uint64_t>(info->dwSizeHigh) << 32) | info->dwSizeLow;
       return true;
     }
@@ -89,7 +90,32 @@ std::string CacheSourceUrl() { return State().url; }
 
 DWORD CacheEntryType() { return State().type; }
 
+DWORD CacheEntryUseCount() { return State().useCount; }
+
 uint64_t CacheEntrySize() { return State().size; }
+
+namespace {
+
+// The cache's record of one entry: how many hold it locked, and its entry-type bits. False when
+// the cache has no such entry or cannot say.
+bool EntryRecord(const std::string& url, DWORD& useCount, DWORD& type) {
+  std::vector<char> buffer(4096);
+  for (int tries = 0; tries < 4; ++tries) {
+    auto* info = reinterpret_cast<INTERNET_CACHE_ENTRY_INFOA*>(buffer.data());
+    info->dwStructSize = sizeof(INTERNET_CACHE_ENTRY_INFOA);
+    DWORD size = static_cast<DWORD>(buffer.size());
+    if (GetUrlCacheEntryInfoA(url.c_str(), info, &size)) {
+      useCount = info->dwUseCount;
+      type = info->CacheEntryType;
+      return true;
+    }
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || size <= buffer.size()) return false;
+    buffer.assign(size, '\0');
+  }
+  return false;
+}
+
+}  // namespace
 
 bool CacheDeleteEntry(const std::string& url, DWORD* error) {
   DWORD dummy;
@@ -98,12 +124,28 @@ bool CacheDeleteEntry(const std::string& url, DWORD* error) {
     err = ERROR_INVALID_PARAMETER;
     return false;
   }
+  // The cache reads the entry's use count itself, under its own lock, the moment before it would
+  // delete it (a look of ours beforehand would come no closer, and under Wine it costs half a
+  // deletion). It refuses an entry in use, and marks it to go, with its file, once it is let go:
+  // the mark is taken back at once (whoever asked for it), and the entry stays as it was.
   if (DeleteUrlCacheEntryA(url.c_str())) {
     err = 0;
     return true;
   }
   err = GetLastError();
+  DWORD useCount = 0, type = 0;
+  if (err == ERROR_SHARING_VIOLATION && EntryRecord(url, useCount, type) && (type & PENDING_DELETE_CACHE_ENTRY)) {
+    INTERNET_CACHE_ENTRY_INFOA info{};
+    info.dwStructSize = sizeof info;
+    info.CacheEntryType = type & ~static_cast<DWORD>(PENDING_DELETE_CACHE_ENTRY);
+    SetUrlCacheEntryInfoA(url.c_str(), &info, CACHE_ENTRY_ATTRIBUTE_FC);
+  }
   return false;
+}
+
+bool CacheEntryInUse(const std::string& url) {
+  DWORD useCount = 0, type = 0;
+  return !url.empty() && EntryRecord(url, useCount, type) && useCount > 0;
 }
 
 bool CacheDeleteList(const std::vector<std::string>& urls) {

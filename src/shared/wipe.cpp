@@ -1,5 +1,6 @@
 #include "shared/wipe.h"
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -10,8 +11,6 @@
 #include "shared/settings.h"
 
 namespace {
-
-constexpr size_t kBlock = 1 << 20;
 
 // Fast random "0"/"1" characters: 64 of them from every draw of a xorshift generator.
 class ZeroOneSource {
@@ -41,23 +40,6 @@ class ZeroOneSource {
   uint64_t state_;
 };
 
-bool OverwritePass(HANDLE file, uint64_t length, ZeroOneSource& source, std::vector<char>& buffer) {
-  // A fresh random block each pass; every write takes it from a random place, so no two blocks of
-  // the file receive the same bytes in the same order.
-  source.Fill(buffer.data(), buffer.size());
-  LARGE_INTEGER zero{};
-  if (!SetFilePointerEx(file, zero, nullptr, FILE_BEGIN)) return false;
-  for (uint64_t done = 0; done < length;) {
-    DWORD chunk = static_cast<DWORD>(std::min<uint64_t>(kBlock, length - done));
-    size_t offset = static_cast<size_t>(source.Next() % (buffer.size() - chunk + 1));
-    DWORD wrote = 0;
-    if (!WriteFile(file, buffer.data() + offset, chunk, &wrote, nullptr) || wrote != chunk) return false;
-    done += chunk;
-    rt::YieldIfDue();
-  }
-  return FlushFileBuffers(file) != 0;
-}
-
 }  // namespace
 
 int WipePasses() {
@@ -68,14 +50,28 @@ int WipePasses() {
 bool WipeOpenFile(HANDLE file, int passes) {
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file, &size)) return false;
-  uint64_t length = static_cast<uint64_t>(size.QuadPart);
+  const uint64_t length = static_cast<uint64_t>(size.QuadPart);
   if (length == 0) return true;  // nothing to overwrite; the file keeps its length
+  // A random block a little larger than the parts written, made anew each pass: every write takes
+  // its part from a random place in it, so no two parts of the file receive the same bytes in the
+  // same order. It grows with a file that another program extends meanwhile.
   ZeroOneSource source;
-  size_t block = static_cast<size_t>(std::min<uint64_t>(length, kBlock));
-  std::vector<char> buffer(block + block / 4 + 1);
+  std::vector<char> buffer;
+  auto fit = [&](size_t part) {
+    buffer.resize(part + part / 4 + 1);
+    source.Fill(buffer.data(), buffer.size());
+  };
+  fit(static_cast<size_t>(std::min<uint64_t>(length, rt::kOverwriteBlock)));
   for (int pass = 0; pass < passes; ++pass) {
     rt::YieldIfDue();
-    if (!OverwritePass(file, length, source, buffer)) return false;
+    if (pass > 0) source.Fill(buffer.data(), buffer.size());
+    // To the file's end as it is when this pass gets there.
+    const bool written = rt::OverwriteToEnd(file, 0, [&](uint64_t, size_t n) {
+      rt::YieldIfDue();
+      if (buffer.size() < n + n / 4 + 1) fit(n);
+      return buffer.data() + static_cast<size_t>(source.Next() % (buffer.size() - n + 1));
+    });
+    if (!written) return false;
   }
   return true;
 }
@@ -95,12 +91,12 @@ int SecureErasePasses() {
   return settings::IsOn(settings::kOptionOption, settings::kOptSecureErase) ? WipePasses() : 0;
 }
 
-namespace {
 Overwrite WipeWith(int passes) {
   if (passes <= 0) return nullptr;
   return [passes](HANDLE h) { return WipeOpenFile(h, passes); };
 }
 
+namespace {
 std::atomic<bool> g_eraseHooked{false};
 SRWLOCK g_eraseHookLock = SRWLOCK_INIT;
 std::function<void(const std::string&)> g_eraseHook;

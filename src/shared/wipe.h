@@ -14,7 +14,9 @@
 int WipePasses();
 
 // Overwrites every byte of the file with random "0" and "1" characters, once for each pass, in
-// large blocks with one flush a pass, and leaves the file closed, in place and of its length.
+// large blocks with one flush a pass, and leaves the file closed, in place and of its length. Each
+// pass goes to the file's end as it is when the pass gets there (a file another program extends
+// meanwhile has its new tail overwritten too); one that grows faster than it is overwritten fails.
 // Only an existing plain file is touched: never a folder, a device, a read-only file, a link, or a
 // file with other hard links; a file held by another program without write sharing is left alone.
 // True when every pass was written.
@@ -50,6 +52,8 @@ DWORD EraseOneFile(const std::string& path, DWORD listedAttributes, bool clearAt
 // erase (kNotOverwritten), whatever `first` did to the file. `size`, when
 // given, receives the size of the file erased (asked of the open file once `first` has run).
 using Overwrite = std::function<bool(HANDLE file)>;
+// The overwrite of secure erasing (WipeOpenFile) with this many passes; none for 0.
+Overwrite WipeWith(int passes);
 DWORD EraseOneFileWith(const rt::FoundFile& file, bool clearAttributes, const Overwrite& overwrite,
                        const rt::WalkRoot* root, const std::function<DWORD()>& first = nullptr,
                        uint64_t* size = nullptr);

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "iefixture.h"
 #include "runtime/app.h"
 #include "runtime/files.h"
+#include "shared/settings.h"
 
 namespace {
 
@@ -251,6 +253,44 @@ TEST_F(Cookies, AnEmptyFolderGivesNoRows) {
   EXPECT_EQ(f.txtfilecount.Text(), "0");
 }
 
+// A cookie whose cache entry a browser elsewhere holds in use: the cookie stays whole and its row
+// fails, and nothing is asked of the cache for its entry, which would otherwise go (by the name of
+// the cookie's file) when the browser lets go. The other cookie goes with its entry.
+TEST_F(IeTest, ACookieWhoseEntryIsInUseElsewhereStays) {
+  const std::string held = ts::AddCookie("held.example", "h");
+  const std::string gone = ts::AddCookie("gone.example", "g");
+  std::string url;
+  for (const auto& e : ts::CacheEntries("Cookie:"))
+    if (e.localFile == held) url = e.url;
+  ASSERT_FALSE(url.empty());
+  const std::string content = ts::ReadFile(held);
+  const std::string victim = "C:\\velk-tests\\outside\\" + rt::FileNameOf(ts::Scratch()) + "\\victim.txt";
+  ts::WriteFile(victim, "precious");
+  for (const char* secure : {"0", "1"}) {
+    SCOPED_TRACE(std::string("secure erasing ") + secure);
+    settings::Write(settings::kOptionOption, settings::kOptSecureErase, secure);
+    ie::LockedElsewhere browser(url);
+    ASSERT_TRUE(browser.Held());
+    mw::Enable({"1"});
+    Form1& f = Main();
+    f.Load();
+    f.chameleonButton5_Click();
+    auto row = [](const std::string& path, const char* end) { return "Cookie Files = " + path + "  " + end; };
+    Rows rows = {row(held, "<FAILED>")};
+    if (*secure == '0') rows.push_back(row(gone, "<OK>"));
+    EXPECT_EQ(Sorted(mw::DetailRows(f)), Sorted(rows));
+    EXPECT_EQ(ts::ReadFile(held), content);
+    EXPECT_FALSE(ts::Exists(gone));
+    ie::ExpectInUseWithNoRequest(url);
+    EXPECT_EQ(ts::CacheUrls("Cookie:"), Rows{url}) << "the other cookie's entry went";
+    if (*secure == '1') ie::LinkAtItsNameThenLetGo(browser, held, victim);
+  }
+  EXPECT_EQ(ts::ReadFile(victim), "precious");
+  EXPECT_TRUE(ts::InCache(url));
+  ts::HostUnlink(held);
+  rt::DeleteTree("C:\\velk-tests\\outside");
+}
+
 TEST_F(IeTest, ACookieGoesWithItsCacheEntry) {
   std::string gone = ts::AddCookie("gone.example", "g");
   std::string kept = ts::AddCookie("kept.example", "k");
@@ -467,10 +507,56 @@ TEST_F(IeTest, ALockedEntryKeepsItsFileWholeUnderSecureClean) {
   f.chameleonButton5_Click();
   EXPECT_EQ(ts::ReadFile(locked), "on screen");
   EXPECT_TRUE(ts::InCache(url));
-  UnlockUrlCacheEntryFileA(url, 0);  // (the cache then deletes the entry the erase asked it to)
+  UnlockUrlCacheEntryFileA(url, 0);
   EXPECT_EQ(Sorted(mw::DetailRows(f)), Sorted(Rows{CacheRow(locked, "<FAILED>"), CacheRow(page)}));
   EXPECT_EQ(f.txtfilecount.Text(), "1");
   EXPECT_FALSE(ts::Exists(page));
+  EXPECT_TRUE(ts::InCache(url)) << "nothing was asked of the cache for the entry in use";
+  EXPECT_EQ(ts::ReadFile(locked), "on screen");
+}
+
+// A browser elsewhere shows a page: its entry is in use. The cache would take a request to delete
+// it and carry it out when the browser lets go, by the name of the entry's file and through
+// whatever has that name by then. The erase leaves no such request: the row fails, the file keeps
+// its content, and a link another program puts at the file's name before the browser lets go
+// leads to a file that stays. So too where "secure_clean" has the erase delete and overwrite the
+// cache's files itself, and where the browser takes the entry into use only after the erase's
+// walk of the cache, the moment before the erase comes to it.
+TEST_F(IeTest, AnEntryInUseElsewhereIsNeverAskedToGo) {
+  const std::string url = "http://held.example/page.htm";
+  const std::string victim = "C:\\velk-tests\\outside\\" + rt::FileNameOf(ts::Scratch()) + "\\victim.txt";
+  mw::Enable({"2"});
+  Form1& f = Main();
+  f.Load();
+  struct Case {
+    const char* what;
+    bool secureClean, afterTheWalk;
+  } cases[] = {{"in use", false, false}, {"in use, secure_clean", true, false}, {"in use after the walk", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    settings::Write(settings::kSecureClean, c.secureClean ? "1" : "0");
+    settings::Write(settings::kOptionOption, settings::kOptSecureErase, c.secureClean ? "1" : "0");
+    const std::string held = ts::AddCacheEntry(url, "on screen", "htm");
+    const std::string page = ts::AddCacheEntry("http://held.example/other.htm", "free", "htm");
+    ts::WriteFile(victim, "precious");
+    std::unique_ptr<ie::LockedElsewhere> browser;
+    if (!c.afterTheWalk) browser = std::make_unique<ie::LockedElsewhere>(url);
+    ts::BeforeErasing late(held, [&] {
+      if (c.afterTheWalk) browser = std::make_unique<ie::LockedElsewhere>(url);
+    });
+    f.chameleonButton5_Click();
+    ASSERT_TRUE(browser && browser->Held());
+    EXPECT_EQ(Sorted(mw::DetailRows(f)), Sorted(Rows{CacheRow(held, "<FAILED>"), CacheRow(page)}));
+    EXPECT_EQ(f.txtfilecount.Text(), "1");
+    EXPECT_EQ(ts::ReadFile(held), "on screen");
+    ie::ExpectInUseWithNoRequest(url);
+    ie::LinkAtItsNameThenLetGo(*browser, held, victim);
+    EXPECT_EQ(ts::ReadFile(victim), "precious");
+    EXPECT_TRUE(ts::InCache(url));
+    ts::HostUnlink(held);
+    ts::ClearUrlCache();
+  }
+  rt::DeleteTree("C:\\velk-tests\\outside");
 }
 
 TEST_F(IeTest, ACacheFileBehindALinkedFolderIsNeverTouched) {

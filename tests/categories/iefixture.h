@@ -13,6 +13,10 @@
 #include <vector>
 
 #include "fixture.h"
+#include "runtime/app.h"
+#include "runtime/files.h"
+#include "shared/urlcache.h"
+#include "support/scratch.h"
 #include "shared/fileprop.h"
 #include "support/urlcache.h"
 
@@ -64,6 +68,75 @@ class UserValueFor {
   DWORD type_ = REG_SZ;
   bool had_ = false;
 };
+
+// Another program that uses a cache entry (a browser showing its page): it holds the entry locked
+// from its construction until Unlock (or its end), then ends.
+class LockedElsewhere {
+ public:
+  explicit LockedElsewhere(const std::string& url) {
+    static int serial = 0;
+    const std::string tag = std::to_string(GetCurrentProcessId()) + "." + std::to_string(++serial);
+    const std::string lockedName = "VelkCacheLocked." + tag, releaseName = "VelkCacheRelease." + tag;
+    HANDLE locked = CreateEventA(nullptr, TRUE, FALSE, lockedName.c_str());
+    release_ = CreateEventA(nullptr, TRUE, FALSE, releaseName.c_str());
+    std::string line = "\"" + rt::JoinPath(rt::ParentFolder(rt::ExecutablePath()), "cache_locker.exe") + "\" \"" + url +
+                       "\" " + lockedName + " " + releaseName;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+      CloseHandle(pi.hThread);
+      process_ = pi.hProcess;
+      HANDLE both[2] = {locked, process_};
+      held_ = WaitForMultipleObjects(2, both, FALSE, 15000) == WAIT_OBJECT_0;
+    }
+    CloseHandle(locked);
+    EXPECT_TRUE(held_) << "another program locked " << url;
+  }
+  ~LockedElsewhere() {
+    Unlock();
+    CloseHandle(release_);
+  }
+  LockedElsewhere(const LockedElsewhere&) = delete;
+  LockedElsewhere& operator=(const LockedElsewhere&) = delete;
+
+  bool Held() const { return held_; }
+  // The other program lets the entry go and ends.
+  void Unlock() {
+    if (!process_) return;
+    SetEvent(release_);
+    EXPECT_EQ(WaitForSingleObject(process_, 15000), WAIT_OBJECT_0);
+    DWORD code = 1;
+    GetExitCodeProcess(process_, &code);
+    EXPECT_EQ(code, 0u) << "the other program unlocked the entry";
+    CloseHandle(process_);
+    process_ = nullptr;
+  }
+
+ private:
+  HANDLE process_ = nullptr, release_ = nullptr;
+  bool held_ = false;
+};
+
+// The entry of the URL is in use (another program's lock shows in the use count this one reads),
+// and no request to delete it is left with the cache.
+inline void ExpectInUseWithNoRequest(const std::string& url) {
+  std::vector<char> buffer(64 * 1024);
+  auto* info = reinterpret_cast<INTERNET_CACHE_ENTRY_INFOA*>(buffer.data());
+  DWORD size = static_cast<DWORD>(buffer.size());
+  info->dwStructSize = sizeof *info;
+  ASSERT_TRUE(GetUrlCacheEntryInfoA(url.c_str(), info, &size)) << url;
+  EXPECT_GT(info->dwUseCount, 0u) << url;
+  EXPECT_FALSE(info->CacheEntryType & PENDING_DELETE_CACHE_ENTRY) << "a request to delete " << url << " was left with the cache";
+}
+
+// Another program puts a link to `target` at the name of an entry's file, and then the program that
+// uses the entry lets it go.
+inline void LinkAtItsNameThenLetGo(LockedElsewhere& user, const std::string& file, const std::string& target) {
+  ASSERT_EQ(rt::DeleteExactFile(file), 0u);
+  ts::HostLink(target, file);
+  user.Unlock();
+}
 
 inline DWORD ValueCount(const std::string& key) {
   HKEY k;

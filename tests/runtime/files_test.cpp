@@ -118,6 +118,31 @@ TEST(ListFolder, MissingAndEmptyFolders) {
   EXPECT_FALSE(rt::ListFolder(ts::Scratch() + "\\a file", "*", rt::ListWhat::Both, e)) << "a file is no folder";
 }
 
+// A folder that holds no entry at all, as the root of an empty drive (it has no "." or ".."): the
+// system's first read of it finds no file. Wine lists the two even in a drive's root, so the test
+// answers for the system. Such a folder reads as empty; one that cannot be read, or whose reading
+// breaks off after its first read, still reads as unreadable.
+TEST(ListFolder, AFolderThatHoldsNoEntryAtAllReadsAsEmpty) {
+  const std::string d = ts::Scratch() + "\\root";
+  ASSERT_TRUE(rt::CreateFolder(d));
+  const std::wstring wide = rt::ToWide(d);
+  struct Case {
+    DWORD first, later;  // what the first read and the later ones fail with (0: read as they are)
+    bool readable;
+  } cases[] = {{ERROR_FILE_NOT_FOUND, 0, true}, {ERROR_ACCESS_DENIED, 0, false}, {0, ERROR_FILE_NOT_FOUND, false}};
+  for (const Case& c : cases) {
+    rt::SetFolderReadHookForTests([&](const std::wstring& folder, bool first) -> DWORD {
+      return folder == wide ? (first ? c.first : c.later) : 0;
+    });
+    std::vector<rt::FileEntry> e{rt::FileEntry{"stale"}};
+    EXPECT_EQ(rt::ReadFolder(d, e), c.readable) << c.first << "/" << c.later;
+    EXPECT_TRUE(e.empty());
+    EXPECT_EQ(rt::ListFolder(d, "*", rt::ListWhat::Both, e), c.readable) << c.first << "/" << c.later;
+    EXPECT_TRUE(e.empty());
+  }
+  rt::SetFolderReadHookForTests(nullptr);
+}
+
 // What a listing gives of each entry, and a drive written without its "\" (its root, never the
 // drive's current folder).
 TEST(ListFolder, GivesEachEntrysDataAndTakesADriveAsItsRoot) {
@@ -446,6 +471,41 @@ TEST(WideNames, ListedCheckedAndDeletedByTheirWideNames) {
   ts::WriteWideFile(w + L"\\\x6587\x4ef6\\\x043f\\c.tmp", "x");
   EXPECT_TRUE(rt::DeleteTree(tree));
   EXPECT_FALSE(ts::Exists(tree));
+}
+
+// Another program extends a file while it is overwritten (at the moment of the table's write): the
+// overwrite goes on to the file's new end, whether the file grew in the middle or after the last
+// write. A file that grows faster than it is overwritten is not taken for overwritten.
+TEST(Overwrite, GoesToTheEndOfAFileThatGrowsMeanwhile) {
+  const std::string path = ts::Scratch() + "\\growing.bin";
+  const uint64_t start = 2 * rt::kOverwriteBlock + 100;  // three writes
+  auto append = [&](size_t n) { ts::AppendToFile(path, std::string(n, 'T')); };
+  struct Case {
+    const char* what;
+    uint64_t after;  // the file grows after this many bytes were written (0: after every write)
+    size_t by;
+    bool overwritten;
+    uint64_t length;
+  } cases[] = {
+      {"in the middle", rt::kOverwriteBlock, 5000, true, start + 5000},
+      {"after the last write", start, 70, true, start + 70},
+      {"without end", 0, rt::kOverwriteBlock + 1, false, 0},
+  };
+  for (const Case& c : cases) {
+    ts::WriteFile(path, std::string(start, 'S'));
+    rt::SetOverwriteHookForTests([&](uint64_t written) {
+      if (c.after == 0 || written == c.after) append(c.by);
+    });
+    HANDLE h = rt::OpenForOverwrite(path);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(rt::OverwriteWithPattern(h, "01", 0, 0), c.overwritten) << c.what;
+    CloseHandle(h);
+    rt::SetOverwriteHookForTests(nullptr);
+    if (!c.overwritten) continue;
+    const std::string bytes = ts::ReadFile(path);
+    EXPECT_EQ(bytes.size(), c.length) << c.what;
+    EXPECT_EQ(bytes.find_first_not_of("01"), std::string::npos) << c.what << ": the new tail was overwritten too";
+  }
 }
 
 TEST(FindFiles, SkipsPathsTooLongForTheAnsiFunctions) {

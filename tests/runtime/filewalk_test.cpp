@@ -8,6 +8,7 @@
 #include <random>
 
 #include "runtime/files.h"
+#include "runtime/workers.h"
 #include "support/scratch.h"
 
 namespace {
@@ -68,6 +69,46 @@ TEST(FileWalk, NothingForMissingRelativeOrWildcardFolders) {
     EXPECT_FALSE(walk.Take(part)) << folder;
     EXPECT_TRUE(part.empty());
   }
+}
+
+// A walk whose threads the pool cannot give (the system has none to spare): the taker lists and
+// prepares on its own thread as it asks for files, and the walk gives what it gives on threads, in
+// the same order, even with its listing held one file ahead. The pool refuses every thread, or
+// only the second (a lister without a preparer).
+TEST(FileWalk, AWalkWithNoThreadToSpareStillEnds) {
+  const std::string root = MakeTree();
+  std::vector<std::string> expected;
+  rt::FindFiles(root, "*.tmp", true, expected);
+  ASSERT_EQ(expected.size(), 9u);
+  int asked = 0, refusedFrom = 0;
+  rt::SetThreadRefusalForTests([&] { return ++asked >= refusedFrom; });
+  for (int refused : {1, 2}) {
+    for (size_t lookahead : {size_t{1}, size_t{100}}) {
+      asked = 0;
+      refusedFrom = refused;
+      ts::OnWalkListed listed(root, [] {});
+      rt::FileWalk walk(root, "*.tmp", true, lookahead);
+      std::vector<std::string> taken;
+      std::vector<rt::FoundFile> part;
+      while (walk.Take(part, 2, 3))
+        for (const auto& f : part) taken.push_back(f.path);
+      EXPECT_EQ(taken, expected) << "refused from thread " << refused << ", lookahead " << lookahead;
+      EXPECT_TRUE(listed.Ran()) << "the listing told its end";
+      EXPECT_GE(asked, refused) << "the pool was asked";
+    }
+  }
+  // The whole listing at once, and a walk left before its end.
+  refusedFrom = 1;
+  std::vector<std::string> found;
+  rt::FindFiles(root, "*.tmp", true, found);
+  EXPECT_EQ(found, expected);
+  {
+    rt::FileWalk early(root, "*.*", true, 1);
+    std::vector<rt::FoundFile> part;
+    ASSERT_TRUE(early.Take(part, 1, 1));
+    EXPECT_EQ(part[0].path, root + "\\A.tmp");
+  }
+  rt::SetThreadRefusalForTests(nullptr);
 }
 
 // The threads of this process.

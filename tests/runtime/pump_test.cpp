@@ -106,6 +106,7 @@ TEST(Pump, WorkersWaitWhileTheWindowWorks) {
 #include <set>
 
 #include "runtime/parallel.h"
+#include "runtime/workers.h"
 
 namespace {
 
@@ -137,6 +138,30 @@ TEST(Parallel, ResultsComeBackInOrderOnTheCallingThread) {
   for (DWORD t : ranOn) workerThreads.insert(t);
   EXPECT_EQ(workerThreads.count(me), 0u);
   rt::ParallelInOrder(0, [](size_t) { return DWORD{0}; }, [](size_t, DWORD) { FAIL(); });
+}
+
+// With no thread to spare (the pool refuses every one), the work is done on the calling thread, one
+// item after another, and every result still comes back in order.
+TEST(Parallel, WithNoThreadToSpareTheCallingThreadDoesTheWork) {
+  rt::SetThreadRefusalForTests([] { return true; });
+  const DWORD me = GetCurrentThreadId();
+  std::vector<size_t> order;
+  bool onCaller = true;
+  rt::ParallelInOrder(
+      50,
+      [&](size_t i) {
+        onCaller = onCaller && GetCurrentThreadId() == me;
+        return static_cast<DWORD>(i + 1);
+      },
+      [&](size_t i, DWORD r) {
+        EXPECT_EQ(r, i + 1);
+        order.push_back(i);
+      },
+      3);
+  rt::SetThreadRefusalForTests(nullptr);
+  EXPECT_TRUE(onCaller);
+  ASSERT_EQ(order.size(), 50u);
+  for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], i);
 }
 
 }  // namespace

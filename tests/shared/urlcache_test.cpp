@@ -88,6 +88,36 @@ TEST_F(UrlCache, DeletingEntries) {
   EXPECT_FALSE(CacheDeleteList({"http://del.example/gone.html"}));
 }
 
+// An entry in use (a browser shows its page) cannot go: the cache refuses it and would keep the
+// request, to carry it out once the entry is let go, by its file's name. A walk shows the use, and
+// a deletion asked for all the same leaves no request: the entry and its file stay as they are,
+// and go once the entry is free.
+TEST_F(UrlCache, AnEntryInUseStaysAndKeepsNoRequest) {
+  const std::string url = "http://use.example/held.html";
+  const std::string held = ts::AddCacheEntry(url, "held");
+  ts::AddCacheEntry("http://use.example/free.html", "free");
+  char info[4096];
+  DWORD size = sizeof info;
+  ASSERT_TRUE(RetrieveUrlCacheEntryFileA(url.c_str(), reinterpret_cast<INTERNET_CACHE_ENTRY_INFOA*>(info), &size, 0));
+  EXPECT_TRUE(CacheEntryInUse(url));
+  EXPECT_FALSE(CacheEntryInUse("http://use.example/free.html"));
+  for (bool more = CacheFindFirst(); more; more = CacheFindNext())
+    EXPECT_EQ(CacheEntryUseCount(), CacheSourceUrl() == url ? 1u : 0u) << CacheSourceUrl();
+  CacheFindClose();
+
+  DWORD err = 0;
+  EXPECT_FALSE(CacheDeleteEntry(url, &err));
+  EXPECT_EQ(err, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  for (const auto& e : ts::CacheEntries())
+    if (e.url == url) EXPECT_FALSE(e.type & PENDING_DELETE_CACHE_ENTRY) << "a request was left with the cache";
+  ASSERT_TRUE(UnlockUrlCacheEntryFileA(url.c_str(), 0));
+  EXPECT_FALSE(CacheEntryInUse(url));
+  EXPECT_TRUE(ts::InCache(url));
+  EXPECT_EQ(ts::ReadFile(held), "held");
+  EXPECT_TRUE(CacheDeleteEntry(url, &err));
+  EXPECT_FALSE(ts::Exists(held));
+}
+
 TEST_F(UrlCache, TheHistoryCleanerErasesTheHistoryAndNothingElse) {
   ts::AddVisited("http://history.example/one");
   ts::AddVisited("http://history.example/two");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/files.h"
+#include "runtime/overwrite.h"
 #include "shared/settings.h"
 #include "support/scratch.h"
 
@@ -86,6 +87,29 @@ TEST(Wipe, NeverThroughALink) {
   EXPECT_EQ(EraseOneFile(link, rt::GetAttr(link), true, SecureErasePasses()), rt::kLinkRefused);
   EXPECT_EQ(ts::ReadFile(target), "precious");
   rt::DeleteTree("C:\\velk-tests\\outside");
+}
+
+// Another program adds to a file while it is overwritten: every pass goes to the file's end as it is
+// then. An erase whose file grows without end says it could not overwrite it, and leaves it.
+TEST(Wipe, AFileThatGrowsDuringItsOverwrite) {
+  settings::Write(settings::kSecureValue, "2");
+  const std::string p = ts::Scratch() + "\\growing.bin";
+  auto append = [&](size_t n) { ts::AppendToFile(p, std::string(n, 'T')); };
+  ts::WriteFile(p, std::string(3000, 'S'));
+  int writes = 0;
+  rt::SetOverwriteHookForTests([&](uint64_t) {
+    if (++writes == 1) append(4000);  // during the first pass: larger than the pass's random block
+  });
+  EXPECT_TRUE(WipeFile(p));
+  const std::string bytes = ts::ReadFile(p);
+  EXPECT_EQ(bytes.size(), 7000u);
+  EXPECT_TRUE(AllZeroOne(bytes)) << "the new tail was overwritten too";
+
+  settings::Write(settings::kOptionOption, settings::kOptSecureErase, "1");
+  rt::SetOverwriteHookForTests([&](uint64_t) { append(rt::kOverwriteBlock + 1); });
+  EXPECT_EQ(EraseOneFile(p, FILE_ATTRIBUTE_ARCHIVE, false, SecureErasePasses()), kNotOverwritten);
+  rt::SetOverwriteHookForTests(nullptr);
+  EXPECT_TRUE(ts::Exists(p)) << "not overwritten, not deleted";
 }
 
 TEST(EraseOneFile, WipesAndDeletesThroughOneHandle) {

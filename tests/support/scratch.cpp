@@ -12,11 +12,13 @@
 #include "runtime/clipboard.h"
 #include "runtime/files.h"
 #include "runtime/filewalk.h"
+#include "runtime/overwrite.h"
 #include "runtime/pump.h"
 #include "runtime/random.h"
 #include "runtime/seams.h"
 #include "runtime/text.h"
 #include "runtime/textfile.h"
+#include "runtime/workers.h"
 #include "shared/fileprop.h"
 #include "shared/systemfolders.h"
 #include "shared/urlcache.h"
@@ -62,6 +64,9 @@ void ResetProcessState() {
   rt::SetWalkListedHookForTests(nullptr);
   rt::SetResolveHookForTests(nullptr);
   SetBeforeEraseHookForTests(nullptr);
+  rt::SetOverwriteHookForTests(nullptr);
+  rt::SetThreadRefusalForTests(nullptr);
+  rt::SetFolderReadHookForTests(nullptr);
   rt::DeleteTree(g_scratch);
   rt::CreateFolder(g_scratch + "\\program");
   rt::SetProgramFolder(g_scratch + "\\program");
@@ -117,6 +122,15 @@ std::string ReadFile(const std::string& path) {
   std::string bytes;
   rt::ReadFileBytes(path, bytes);
   return bytes;
+}
+
+void AppendToFile(const std::string& path, const std::string& bytes) {
+  HANDLE h = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE) << path;
+  DWORD wrote = 0;
+  EXPECT_TRUE(::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr)) << path;
+  CloseHandle(h);
 }
 
 bool Exists(const std::string& path) { return rt::GetAttr(path) != rt::kNoAttributes; }

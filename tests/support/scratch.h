@@ -15,6 +15,9 @@ std::string ProgramDir();  // Scratch()\program, the program folder of the code 
 // Writes bytes to a file (folders created), failing the test when that does not work.
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);  // "" when missing
+// Adds bytes at the end of an existing file as another program would, one that shares the file
+// with every other.
+void AppendToFile(const std::string& path, const std::string& bytes);
 bool Exists(const std::string& path);
 
 // The host path behind a Windows path (Wine's own mapping).
