@@ -12,6 +12,7 @@
 #include "runtime/pump.h"
 #include "runtime/text.h"
 #include "runtime/textfile.h"
+#include "shared/pluginfile.h"
 #include "shared/systemfolders.h"
 
 namespace plugins {
@@ -157,38 +158,22 @@ bool ParseRegistryEntry(const std::string& line, RegistryEntry& entry) {
 }
 
 bool ReadPluginItems(const std::string& path, PluginItems& all) {
-  // Read whatever saved it; a file that cannot be read to its end, or as the text it is (a line the
-  // code page cannot spell exactly), is skipped whole, as the editor and the relocation skip it:
-  // its entries are not known.
-  std::vector<std::string> lines;
-  if (rt::ReadUserTextLines(path, lines) != rt::UserTextRead::Read) return false;
-  PluginItems items;
-  bool inFiles = false, inRegistry = false, anySection = false;
-  for (const std::string& line : lines) {
-    std::string k = rt::LCase(rt::Trim(line));
-    if (k == "files") {
-      inFiles = anySection = true;
-      continue;
-    }
-    if (k == "registry") {
-      inRegistry = anySection = true;
-      inFiles = false;
-      continue;
-    }
-    if (inFiles && !inRegistry) {
-      std::string file;
-      FolderEntry folder;
-      if (ParseFileEntry(line, file)) items.files.push_back(file);
-      else if (ParseFolderEntry(line, folder)) items.folders.push_back(folder);
-    } else if (inRegistry && !inFiles) {
-      RegistryEntry r;
-      if (ParseRegistryEntry(line, r)) items.registry.push_back(rt::Trim(line));
-    }
+  // Read whatever saved it, by the editor's rules; a file that cannot be read to its end, or as the
+  // text it is (a line the code page cannot spell exactly), is skipped whole, as the editor and the
+  // relocation skip it: its entries are not known. So is one without a section line: no plug-in,
+  // or one whose lines were not read as they were written.
+  PluginContent content;
+  if (ReadPluginFile(path, content) != PluginRead::Read || !(content.hasFiles || content.hasRegistry)) return false;
+  for (const std::string& line : content.files) {
+    std::string file;
+    FolderEntry folder;
+    if (ParseFileEntry(line, file)) all.files.push_back(file);
+    else if (ParseFolderEntry(line, folder)) all.folders.push_back(folder);
   }
-  if (!anySection) return false;  // no plug-in, or one whose lines were not read as they were written
-  all.files.insert(all.files.end(), items.files.begin(), items.files.end());
-  all.folders.insert(all.folders.end(), items.folders.begin(), items.folders.end());
-  all.registry.insert(all.registry.end(), items.registry.begin(), items.registry.end());
+  for (const std::string& line : content.registry) {
+    RegistryEntry r;
+    if (ParseRegistryEntry(line, r)) all.registry.push_back(rt::Trim(line));
+  }
   return true;
 }
 

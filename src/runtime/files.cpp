@@ -1,13 +1,13 @@
 #include "runtime/files.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <iterator>
 #include <memory>
 #include <type_traits>
 
 #include "runtime/filewalk.h"
+#include "runtime/testhook.h"
 #include "runtime/text.h"
 
 namespace rt {
@@ -394,20 +394,15 @@ FolderIdentity IdentifyFolder(const std::wstring& folder) {
 }
 
 namespace {
-SRWLOCK g_resolveHookLock = SRWLOCK_INIT;
-std::function<void(const std::string&, bool)> g_resolveHook;
+TestHook<void(const std::string&, bool)> g_resolveHook;
 }  // namespace
 
 void SetResolveHookForTests(std::function<void(const std::string& folder, bool resolved)> hook) {
-  AcquireSRWLockExclusive(&g_resolveHookLock);
-  g_resolveHook = std::move(hook);
-  ReleaseSRWLockExclusive(&g_resolveHookLock);
+  g_resolveHook.Set(std::move(hook));
 }
 
 WalkRoot::WalkRoot(const std::string& folder) {
-  AcquireSRWLockShared(&g_resolveHookLock);
-  auto hook = g_resolveHook;
-  ReleaseSRWLockShared(&g_resolveHookLock);
+  auto hook = g_resolveHook.Get();
   if (hook) hook(folder, false);
   std::wstring path = CheckedPath(folder, L"");
   if (!path.empty()) root_ = IdentifyFolder(path);
@@ -615,34 +610,23 @@ bool ReadFolder(const std::string& folder, std::vector<FileEntry>& out) {
 }
 
 namespace {
-std::atomic<bool> g_readHooked{false};
-SRWLOCK g_readHookLock = SRWLOCK_INIT;
-std::function<DWORD(const std::wstring&, bool)> g_readHook;
+TestHook<DWORD(const std::wstring&, bool)> g_readHook;
 
-// What the test's hook says of one read of a folder: 0 to read it.
-DWORD ReadHook(const std::wstring& folder, bool first) {
-  if (!g_readHooked) return 0;
-  AcquireSRWLockShared(&g_readHookLock);
-  auto hook = g_readHook;
-  ReleaseSRWLockShared(&g_readHookLock);
-  return hook ? hook(folder, first) : 0;
-}
-
-// One read of many entries; the first starts at the folder's first entry.
+// One read of many entries; the first starts at the folder's first entry. A test's hook may answer
+// for the system with the error the read fails with.
 bool ReadEntries(HANDLE h, const std::wstring& folder, bool first, void* buffer, DWORD size) {
-  if (DWORD err = ReadHook(folder, first)) {
-    SetLastError(err);
-    return false;
+  if (auto hook = g_readHook.Get()) {
+    if (DWORD err = hook(folder, first)) {
+      SetLastError(err);
+      return false;
+    }
   }
   return GetFileInformationByHandleEx(h, first ? FileFullDirectoryRestartInfo : FileFullDirectoryInfo, buffer, size) != 0;
 }
 }  // namespace
 
 void SetFolderReadHookForTests(std::function<DWORD(const std::wstring& folder, bool first)> hook) {
-  AcquireSRWLockExclusive(&g_readHookLock);
-  g_readHooked = static_cast<bool>(hook);
-  g_readHook = std::move(hook);
-  ReleaseSRWLockExclusive(&g_readHookLock);
+  g_readHook.Set(std::move(hook));
 }
 
 // By wide names, each spelled in ANSI as well; the wide one kept only where the spelling lost some.

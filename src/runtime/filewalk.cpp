@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "runtime/pump.h"
+#include "runtime/testhook.h"
 #include "runtime/text.h"
 
 namespace rt {
@@ -20,14 +21,10 @@ class Locked {
   SRWLOCK& lock_;
 };
 
-SRWLOCK g_hookLock = SRWLOCK_INIT;
-std::function<void(const std::string&)> g_listedHook;
+TestHook<void(const std::string&)> g_listedHook;
 
 void RunListedHook(const std::string& folder) {
-  AcquireSRWLockShared(&g_hookLock);
-  auto hook = g_listedHook;
-  ReleaseSRWLockShared(&g_hookLock);
-  if (hook) hook(folder);
+  if (auto hook = g_listedHook.Get()) hook(folder);
 }
 
 bool FitsAnsiPath(const std::string& folder, const std::string& name) {
@@ -37,9 +34,7 @@ bool FitsAnsiPath(const std::string& folder, const std::string& name) {
 }  // namespace
 
 void SetWalkListedHookForTests(std::function<void(const std::string& folder)> hook) {
-  AcquireSRWLockExclusive(&g_hookLock);
-  g_listedHook = std::move(hook);
-  ReleaseSRWLockExclusive(&g_hookLock);
+  g_listedHook.Set(std::move(hook));
 }
 
 FileWalk::FileWalk(const std::string& folder, std::string_view mask, bool includeStartFolder, size_t lookahead)

@@ -1,10 +1,10 @@
 #include "runtime/overwrite.h"
 
 #include <algorithm>
-#include <atomic>
 #include <vector>
 
 #include "runtime/files.h"
+#include "runtime/testhook.h"
 
 namespace rt {
 
@@ -35,16 +35,10 @@ HANDLE OpenForOverwrite(const FoundFile& file, DWORD* error, const WalkRoot* roo
 }
 
 namespace {
-std::atomic<bool> g_hooked{false};
-SRWLOCK g_hookLock = SRWLOCK_INIT;
-std::function<void(uint64_t)> g_hook;
+TestHook<void(uint64_t)> g_hook;
 
 void RunHook(uint64_t written) {
-  if (!g_hooked) return;
-  AcquireSRWLockShared(&g_hookLock);
-  auto hook = g_hook;
-  ReleaseSRWLockShared(&g_hookLock);
-  if (hook) hook(written);
+  if (auto hook = g_hook.Get()) hook(written);
 }
 
 bool LengthOf(HANDLE file, uint64_t minLength, uint64_t& length) {
@@ -55,12 +49,7 @@ bool LengthOf(HANDLE file, uint64_t minLength, uint64_t& length) {
 }
 }  // namespace
 
-void SetOverwriteHookForTests(std::function<void(uint64_t written)> hook) {
-  AcquireSRWLockExclusive(&g_hookLock);
-  g_hooked = static_cast<bool>(hook);
-  g_hook = std::move(hook);
-  ReleaseSRWLockExclusive(&g_hookLock);
-}
+void SetOverwriteHookForTests(std::function<void(uint64_t written)> hook) { g_hook.Set(std::move(hook)); }
 
 bool OverwriteToEnd(HANDLE file, uint64_t minLength, const OverwriteBytes& bytes) {
   uint64_t length = 0;

@@ -2,9 +2,10 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <deque>
 #include <utility>
+
+#include "runtime/testhook.h"
 
 namespace rt {
 
@@ -28,15 +29,10 @@ namespace {
 
 // The threads and the work waiting for one. Never destroyed: the threads wait for work until the
 // process ends.
-std::atomic<bool> g_refusing{false};
-SRWLOCK g_refusalLock = SRWLOCK_INIT;
-std::function<bool()> g_refusal;
+TestHook<bool()> g_refusal;
 
 bool Refused() {
-  if (!g_refusing) return false;
-  AcquireSRWLockShared(&g_refusalLock);
-  auto refuse = g_refusal;
-  ReleaseSRWLockShared(&g_refusalLock);
+  auto refuse = g_refusal.Get();
   return refuse && refuse();
 }
 
@@ -108,12 +104,7 @@ Pool& ThePool() {
 
 }  // namespace
 
-void SetThreadRefusalForTests(std::function<bool()> refuse) {
-  AcquireSRWLockExclusive(&g_refusalLock);
-  g_refusing = static_cast<bool>(refuse);
-  g_refusal = std::move(refuse);
-  ReleaseSRWLockExclusive(&g_refusalLock);
-}
+void SetThreadRefusalForTests(std::function<bool()> refuse) { g_refusal.Set(std::move(refuse)); }
 
 Work::Work(std::function<void()> task) : state_(std::make_shared<State>()) {
   state_->task = std::move(task);

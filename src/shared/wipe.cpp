@@ -1,12 +1,12 @@
 #include "shared/wipe.h"
 
 #include <algorithm>
-#include <atomic>
 #include <vector>
 
 #include "runtime/files.h"
 #include "runtime/overwrite.h"
 #include "runtime/pump.h"
+#include "runtime/testhook.h"
 #include "runtime/text.h"
 #include "shared/settings.h"
 
@@ -97,16 +97,10 @@ Overwrite WipeWith(int passes) {
 }
 
 namespace {
-std::atomic<bool> g_eraseHooked{false};
-SRWLOCK g_eraseHookLock = SRWLOCK_INIT;
-std::function<void(const std::string&)> g_eraseHook;
+rt::TestHook<void(const std::string&)> g_eraseHook;
 
 void RunEraseHook(const std::string& path) {
-  if (!g_eraseHooked) return;  // the one cost of the seam in a run: one look at a flag
-  AcquireSRWLockShared(&g_eraseHookLock);
-  auto hook = g_eraseHook;
-  ReleaseSRWLockShared(&g_eraseHookLock);
-  if (hook) hook(path);
+  if (auto hook = g_eraseHook.Get()) hook(path);
 }
 
 // The attributes of the opened file itself (its times left as they are).
@@ -120,10 +114,7 @@ bool SetAttributesThrough(HANDLE h, DWORD attributes) {
 }  // namespace
 
 void SetBeforeEraseHookForTests(std::function<void(const std::string& path)> hook) {
-  AcquireSRWLockExclusive(&g_eraseHookLock);
-  g_eraseHooked = static_cast<bool>(hook);
-  g_eraseHook = std::move(hook);
-  ReleaseSRWLockExclusive(&g_eraseHookLock);
+  g_eraseHook.Set(std::move(hook));
 }
 
 DWORD EraseOneFile(const rt::FoundFile& file, bool clearAttributes, int wipePasses, const rt::WalkRoot* root) {
