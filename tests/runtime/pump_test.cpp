@@ -13,10 +13,15 @@ namespace {
 
 TEST(Pump, DoEventsHandlesWaitingMessages) {
   static int handled = 0;
+  static HANDLE seen = nullptr;  // set each time a message is handled
   handled = 0;
+  seen = CreateEventA(nullptr, FALSE, FALSE, nullptr);
   WNDCLASSA wc{};
   wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) CALLBACK -> LRESULT {
-    if (m == WM_APP) ++handled;
+    if (m == WM_APP) {
+      ++handled;
+      SetEvent(seen);
+    }
     return DefWindowProcA(h, m, w, l);
   };
   wc.hInstance = GetModuleHandleA(nullptr);
@@ -41,10 +46,13 @@ TEST(Pump, DoEventsHandlesWaitingMessages) {
   PostMessageA(w, WM_APP, 0, 0);
   EXPECT_FALSE(rt::WaitHandlingMessages(done, 30));
   EXPECT_EQ(handled, 4);
+  ResetEvent(seen);
   std::thread other([&] {
     Sleep(20);
     PostMessageA(w, WM_APP, 0, 0);
-    Sleep(20);
+    // The handle is signalled only once the waiting thread has handled the message; on a busy
+    // machine both could otherwise be there before the wait looks, and the handle comes first.
+    WaitForSingleObject(seen, 5000);
     SetEvent(done);
   });
   EXPECT_TRUE(rt::WaitHandlingMessages(done, 5000));  // true: ended by the handle, not by its time
@@ -57,6 +65,7 @@ TEST(Pump, DoEventsHandlesWaitingMessages) {
   }).join();
   CloseHandle(done);
   DestroyWindow(w);
+  CloseHandle(seen);
 }
 
 // What one test leaves of the pump and the random numbers is gone for the next: a quit it saw
