@@ -321,13 +321,18 @@ void Form1::SetupStealth() {
 // The show/hide key, in stealth mode and when a key is chosen. False only when the system refused it.
 bool Form1::RegisterStealthKey() {
   stealthKey_ = false;
-  std::string key = rt::Trim(settings::Read(settings::kShowHideKey));
-  if (key.empty() || !settings::IsOn(settings::kOptionOption, settings::kOptStealth) || !hWnd()) return true;
+  int key = ShowHideKeyCode(settings::Read(settings::kShowHideKey));
+  if (!key || !settings::IsOn(settings::kOptionOption, settings::kOptStealth) || !hWnd()) return true;
+  stealthKey_ = showHideKey_.RegisterShowHideKey(hWnd(), MOD_ALT, static_cast<UINT>(key)) != 0;
+  return stealthKey_;
+}
+
+int ShowHideKeyCode(const std::string& stored) {
+  std::string key = rt::Trim(stored);
+  if (key.empty()) return 0;
   // A letter or a digit; a lower-case letter means the key of its capital.
   char c = static_cast<char>(toupper(static_cast<unsigned char>(key[0])));
-  if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return true;
-  stealthKey_ = showHideKey_.RegisterShowHideKey(hWnd(), MOD_ALT, static_cast<UINT>(c)) != 0;
-  return stealthKey_;
+  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ? c : 0;
 }
 
 bool Form1::ShowHideKeyChanged() {

@@ -194,6 +194,9 @@ class Form1 : public forms::Form, private runs::RunHost {
 
 // The key code of the boss key's stored letter: one capital letter, "A" to "Z"; 0 for any other text.
 int BossKeyCode(const std::string& stored);
+// The key code of the show/hide key's stored letter: its first character, a letter (of either
+// case) or a digit; 0 for any other text, and for none.
+int ShowHideKeyCode(const std::string& stored);
 
 // The main window of the program (made on first use).
 Form1& MainForm();

@@ -1,6 +1,10 @@
 // The main window's 10-second timer: the home-page guard first, then the schedule of the erase
 // runs. Both read their settings at every tick.
 #include "mainwindow/form1.h"
+
+#include <algorithm>
+#include <iterator>
+
 #include "runtime/seams.h"
 #include "runtime/text.h"
 #include "shared/schedule.h"
@@ -40,30 +44,32 @@ void Form1::Timer1_Timer() {
 }
 
 // Puts Internet Explorer's start page and window title back when something has changed them, or
-// takes the new ones as the protected ones: the user decides.
+// takes the new ones as the protected ones: the user decides. A protected value that is empty
+// protects nothing: the browser's is neither compared, nor written, nor taken (a start page or a
+// title may be protected alone).
 void Form1::HomePageGuard() {
   if (!settings::IsOn("", settings::kProtectHome)) return;
-  // With nothing protected yet, "Yes" would blank the user's start page and title.
-  if (rt::Trim(Text12.Text()).empty() && rt::Trim(Text13.Text()).empty()) return;
-  // An empty protected start page protects none: the browser's is neither compared nor ever
-  // blanked (a title may be protected alone).
-  const bool pageProtected = !rt::Trim(Text12.Text()).empty();
-  if ((!pageProtected || SameText(Text12.Text(), ExplorerValue(kStartPage))) &&
-      SameText(Text13.Text(), ExplorerValue(kWindowTitle)))
-    return;
+  struct Guarded {
+    forms::TextBox& copy;
+    const char* explorerName;
+    const char* protectedName;
+    bool Protected() const { return !rt::Trim(copy.Text()).empty(); }
+    bool Changed() const { return Protected() && !SameText(copy.Text(), ExplorerValue(explorerName)); }
+  };
+  const Guarded guarded[] = {{Text12, kStartPage, settings::kHomePage}, {Text13, kWindowTitle, settings::kTitlePage}};
+  if (std::none_of(std::begin(guarded), std::end(guarded), [](const Guarded& g) { return g.Changed(); })) return;
   std::string question = Lang("016");
   if (rt::Trim(question).empty())
     question = "The start page or window title of Internet Explorer has been changed. Put the protected ones back?";
   int answer = rt::MsgBox(hWnd(), question, "Velk Rezeza Pro", MB_YESNO | MB_ICONEXCLAMATION);
-  if (answer == IDNO) {
-    std::string page = ExplorerValue(kStartPage), title = ExplorerValue(kWindowTitle);
-    settings::Write(settings::kHomePage, page);
-    settings::Write(settings::kTitlePage, title);
-    Text12.SetText(rt::Trim(page));
-    Text13.SetText(rt::Trim(title));
-  } else if (answer == IDYES) {
-    if (pageProtected) WriteRegStringKeepingKind(HKEY_CURRENT_USER, kExplorerMain, kStartPage, rt::Trim(Text12.Text()));
-    WriteRegStringKeepingKind(HKEY_CURRENT_USER, kExplorerMain, kWindowTitle, rt::Trim(Text13.Text()));
+  for (const Guarded& g : guarded) {
+    if (answer == IDNO && g.Protected()) {
+      std::string taken = ExplorerValue(g.explorerName);
+      settings::Write(g.protectedName, taken);
+      g.copy.SetText(rt::Trim(taken));
+    } else if (answer == IDYES && g.Changed()) {
+      WriteRegStringKeepingKind(HKEY_CURRENT_USER, kExplorerMain, g.explorerName, rt::Trim(g.copy.Text()));
+    }
   }
 }
 

@@ -3,6 +3,9 @@
 // page and boss key pages in pages.cpp.
 #include "options/form3.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "mainwindow/form1.h"
 #include "runtime/app.h"
 #include "runtime/files.h"
@@ -477,56 +480,88 @@ void Form3::Check1_Click(int Index) {
 
 // --- Apply and closing ----------------------------------------------------------------------------------
 
-// Every page in turn, as its own "Apply" would store it, but only what the user changed: a value
-// nobody touched stays as it is stored (a start page of another kind, a language chosen earlier,
-// the schedule's next run).
+// Every page in turn, as its own "Apply" would store it, but only the values the window shows
+// otherwise than they are in effect: one in effect as shown stays as it is stored (a start page of
+// another kind, a missing title, a language chosen earlier, the schedule's next run).
 void Form3::chameleonButton9_Click() {
-  Store(BossKeyValues(), Which::Changed);
-  Store(ScheduleValues(), Which::Changed);
-  Store(LanguageValues(), Which::Changed);
-  Store(HomePageValues(), Which::Changed);
-  Store(GeneralValues(), Which::Changed);
+  std::vector<StoredValue> values;
+  for (auto page : {&Form3::BossKeyValues, &Form3::ScheduleValues, &Form3::LanguageValues, &Form3::HomePageValues,
+                    &Form3::GeneralValues}) {
+    std::vector<StoredValue> more = (this->*page)();
+    values.insert(values.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+  }
+  Store(values, Which::NotInEffect);
 }
 
 void Form3::Store(const std::vector<StoredValue>& values, Which which) {
+  std::vector<std::string> failed;
   for (const StoredValue& v : values) {
-    if (which == Which::Changed && !stored_.Changed(v.from)) continue;
-    if (v.store()) stored_.Take(v.from);
+    if (which == Which::NotInEffect && v.inEffect()) continue;
+    Outcome outcome = v.store();
+    // A value refused stays shown as the user set it, to be put right: the notice said it was not
+    // taken. One that could not be written shows what is in effect instead.
+    if (outcome == Outcome::Failed) {
+      v.show();
+      if (std::find(failed.begin(), failed.end(), v.name) == failed.end()) failed.push_back(v.name);
+    }
+    if (outcome != Outcome::Refused) stored_.Take(v.from);
   }
+  if (failed.empty()) return;
+  std::string text = Lang.Or("296", "These settings could not be stored, so they stay as they were. The window shows "
+                                    "them as they are:");
+  for (const std::string& name : failed) text += "\r\n" + rt::Trim(name);
+  rt::MsgBox(hWnd(), text, "Velk Rezeza Pro", MB_OK | MB_ICONEXCLAMATION);
 }
 
 // The general page's values have no "Apply" of their own.
 std::vector<Form3::StoredValue> Form3::GeneralValues() {
   return {
-      {{&Combo1},
+      // The passes secure erasing makes: none stored is one.
+      {Label2[2].Caption(),
+       {&Combo1},
+       [this] { return PassCountOf(Combo1.Text()) == WipePasses(); },
        [this] {
          int passes = PassCountOf(Combo1.Text());
-         if (passes) return settings::Write(settings::kSecureValue, rt::NumberText(passes));
-         std::string text = Lang.Or("270",
-                                    "Secure erasing overwrites a file 1 to 10 times: choose or type a number from 1 "
-                                    "to 10. The number of times was not changed.");
-         rt::MsgBox(hWnd(), text, "Velk Rezeza Pro", MB_OK | MB_ICONEXCLAMATION);
-         return false;
-       }},
+         if (!passes) {
+           std::string text = Lang.Or("270",
+                                      "Secure erasing overwrites a file 1 to 10 times: choose or type a number from 1 "
+                                      "to 10. The number of times was not changed.");
+           rt::MsgBox(hWnd(), text, "Velk Rezeza Pro", MB_OK | MB_ICONEXCLAMATION);
+           return Outcome::Refused;
+         }
+         return settings::Write(settings::kSecureValue, rt::NumberText(passes)) ? Outcome::Stored : Outcome::Failed;
+       },
+       [this] { Combo1.SetText(rt::NumberText(WipePasses())); }},
       // In stealth mode the new key shows and hides the main window from now on.
-      {{&Combo2},
+      {rt::Trim(Label2[12].Caption()) + " " + Combo2.Text(),
+       {&Combo2},
+       [this] { return SameKey(settings::kShowHideKey, Combo2, ShowHideKeyCode); },
        [this] {
          return StoreKeyLetter(settings::kShowHideKey, Combo2, &Form1::ShowHideKeyChanged, "Alt+", "261",
                                "The key that shows and hides Velk Rezeza Pro could not be set: another program uses "
                                "it. Until it is free, or another letter is chosen, the window goes to the "
                                "notification area when it is minimised.");
-       }},
+       },
+       [this] { ShowKey(Combo2, ShowHideKeyCode(settings::Read(settings::kShowHideKey))); }},
   };
 }
 
-bool Form3::StoreKeyLetter(const char* setting, const forms::ComboBox& box, bool (Form1::*takeKey)(),
-                           const std::string& modifiers, const char* refusedKey, const std::string& refused) {
+bool Form3::SameKey(const char* setting, const forms::ComboBox& box, int (*codeOf)(const std::string&)) {
+  return codeOf(settings::Read(setting)) == codeOf(box.Text());
+}
+
+void Form3::ShowKey(forms::ComboBox& box, int code) {
+  if (!code || !box.SetText(std::string(1, static_cast<char>(code)))) box.SetListIndex(-1);
+}
+
+Form3::Outcome Form3::StoreKeyLetter(const char* setting, const forms::ComboBox& box, bool (Form1::*takeKey)(),
+                                     const std::string& modifiers, const char* refusedKey, const std::string& refused) {
   std::string letter = rt::Trim(box.Text());
-  bool stored = settings::Write(setting, letter);
+  if (!settings::Write(setting, letter)) return Outcome::Failed;
   if (MainFormInstance().IsLoaded() && !(MainForm().*takeKey)())
     rt::MsgBox(hWnd(), Lang.Or(refusedKey, refused) + "\r\n" + modifiers + letter, "Velk Rezeza Pro",
                MB_OK | MB_ICONEXCLAMATION);
-  return stored;
+  return Outcome::Stored;
 }
 
 int PassCountOf(const std::string& text) {

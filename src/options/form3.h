@@ -3,8 +3,10 @@
 //
 // The check boxes store their setting the moment they change; everything else is stored by the
 // page's own "Apply", which stores all of its page, or by the general "Apply", which stores on every
-// page what the user changed since the window loaded (or last stored it). The main window is
-// disabled while this window is open and enabled again by every way of closing it.
+// page each value that is not in effect as the window shows it (one the user changed, a default
+// shown for a value nothing stores, a related value that disagrees), and leaves the others as they
+// are stored. The main window is disabled while this window is open and enabled again by every way
+// of closing it.
 #pragma once
 
 #include <array>
@@ -129,31 +131,48 @@ class Form3 : public forms::Form {
   LanguageTexts Lang;  // the language in use: the main window's language box
   static void SelectAll(forms::TextBox& box);
 
-  // One value a page stores: the controls it is taken from, and the storing, which says whether it
-  // stored it (a value it refuses, or cannot take, is told to the user where the user should know).
+  // What became of a value a page was to store. Refused: the window said why (a number or a name
+  // it does not take); Failed: the store could not be written.
+  enum class Outcome { Stored, Refused, Failed };
+  // One value a page stores: how the window names it, the controls that show it, whether what is
+  // in effect is what they show (read at the moment of asking), the storing, and the showing of
+  // what is in effect, for a value that was not stored.
   struct StoredValue {
+    std::string name;
     std::vector<const forms::Control*> from;
-    std::function<bool()> store;
+    std::function<bool()> inEffect;
+    std::function<Outcome()> store;
+    std::function<void()> show;
   };
-  enum class Which { All, Changed };
-  // Stores the values of a page: all of them (the page's own "Apply"), or those whose controls hold
-  // something else than when the window loaded or last stored them (the general "Apply").
+  enum class Which { All, NotInEffect };
+  // Stores values: all of them (a page's own "Apply"), or those whose controls show another value
+  // than the one in effect (the general "Apply"). The values that could not be written are said,
+  // all of them in one notice, and their controls then show what is in effect.
   void Store(const std::vector<StoredValue>& values, Which which);
   std::vector<StoredValue> BossKeyValues();
   std::vector<StoredValue> ScheduleValues();
   std::vector<StoredValue> LanguageValues();
   std::vector<StoredValue> HomePageValues();
   std::vector<StoredValue> GeneralValues();
-  bool StoreSchedule();
+  Outcome StoreSchedule();
   bool StoreScheduleBoxes();
-  bool StoreLanguage();
+  Outcome StoreLanguage();
   bool HourScheduleTooLong() const;
+  void ShowSchedule();
+  void ShowScheduleBoxes();
+  // A key's letter: a hot key's stored letter (as the main window takes it, `codeOf`) against the
+  // letter a box shows; the box shows the letter of a key code, none for 0.
+  static bool SameKey(const char* setting, const forms::ComboBox& box, int (*codeOf)(const std::string&));
+  static void ShowKey(forms::ComboBox& box, int code);
   // Stores a hot key's letter, and has the running main window take the key at once (`takeKey`);
   // a key the system refuses is said: the text `refused` (language key `refusedKey`) and the key.
-  bool StoreKeyLetter(const char* setting, const forms::ComboBox& box, bool (Form1::*takeKey)(),
-                      const std::string& modifiers, const char* refusedKey, const std::string& refused);
+  // A letter that could not be stored leaves the key as it was.
+  Outcome StoreKeyLetter(const char* setting, const forms::ComboBox& box, bool (Form1::*takeKey)(),
+                         const std::string& modifiers, const char* refusedKey, const std::string& refused);
 
-  forms::Snapshot stored_;  // what the controls held when the window loaded, and after each store
+  // What the controls held when the window loaded, and after each store: whether the user changed
+  // the language box, which shows the language's own name rather than a stored value.
+  forms::Snapshot stored_;
 };
 
 // The options window of the program (a fresh one at each opening).

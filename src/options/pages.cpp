@@ -23,11 +23,25 @@ void Form3::chameleonButton11_Click() {
 
 void Form3::chameleonButton10_Click() { Store(LanguageValues(), Which::All); }
 
-std::vector<Form3::StoredValue> Form3::LanguageValues() { return {{{&Text6}, [this] { return StoreLanguage(); }}}; }
+// The box opens on the own name of the language in use, which is in effect (the one chosen meanwhile
+// waits for the next start); a name the user put there is in effect when it names the language
+// file chosen. An empty box has nothing to store.
+std::vector<Form3::StoredValue> Form3::LanguageValues() {
+  return {{Label5.Caption(),
+           {&Text6},
+           [this] {
+             std::string name = rt::Trim(Text6.Text());
+             if (name.empty() || !stored_.Changed({&Text6})) return true;
+             if (!rt::EndsWithNoCase(name, ".ini")) name += ".ini";
+             return rt::EqualsNoCase(name, LanguageFileName());
+           },
+           [this] { return StoreLanguage(); },
+           [this] { Text6.SetText(Lang("146")); }}};
+}
 
-bool Form3::StoreLanguage() {
+Form3::Outcome Form3::StoreLanguage() {
   std::string name = rt::Trim(Text6.Text());
-  if (name.empty()) return false;
+  if (name.empty()) return Outcome::Stored;  // nothing chosen: nothing to store
   if (!rt::EndsWithNoCase(name, ".ini")) name += ".ini";
   // The program reads its texts from the "lang" folder only: a name without a file there would
   // leave it without any caption at its next start, and a name with a folder in it ("..\") would
@@ -35,19 +49,19 @@ bool Form3::StoreLanguage() {
   if (!IsLanguageFileName(name) || !rt::FileExists(LanguageFilePath(name))) {
     // The box still holds the current language's own name, which need not be its file's: the
     // language in use stays, unless the user asked for another one.
-    if (!stored_.Changed({&Text6})) return false;
+    if (!stored_.Changed({&Text6})) return Outcome::Stored;
     std::string text = Lang("292");
     if (rt::Trim(text).empty()) text = "There is no language file of this name in the program's \"lang\" folder:";
     rt::MsgBox(hWnd(), text + "\r\n" + LanguageFilePath(name), "Velk Rezeza Pro", MB_OK | MB_ICONEXCLAMATION);
-    return false;
+    return Outcome::Refused;
   }
-  Text6.SetText(name);
   std::string notice = Lang("087");  // in the language still in use
   // The notice tells of a new language only: the one chosen already is not news.
   const bool another = !rt::EqualsNoCase(name, LanguageFileName());
-  if (!settings::Write(settings::kLanguage, name)) return false;
+  if (!settings::Write(settings::kLanguage, name)) return Outcome::Failed;
+  Text6.SetText(name);
   if (another) ShowMessageForm("Velk Rezeza Pro", notice, Label5.Caption());
-  return true;
+  return Outcome::Stored;
 }
 
 void Form3::chameleonButton12_Click() { LanguageEditor().Get().Show(); }
@@ -65,23 +79,48 @@ void Form3::chameleonButton1_Click() {
 
 void Form3::chameleonButton2_Click() { Store(HomePageValues(), Which::All); }
 
-// The browser's value keeps its kind (REG_EXPAND_SZ stays one); the protected copy follows it, and
-// so does the running guard, which would otherwise take the user's own change for a website's and
-// offer to undo it.
+// Each box stands for two values: the browser's own, which keeps its kind (REG_EXPAND_SZ stays
+// one), and the protected copy, which the running guard follows too (it would otherwise take the
+// user's own change for a website's and offer to undo it). Either is in effect when it holds the
+// box's text, blanks at the ends aside; the box shows the browser's value.
 std::vector<Form3::StoredValue> Form3::HomePageValues() {
-  auto value = [](forms::TextBox& box, const char* explorerName, const char* protectedName,
-                      forms::TextBox Form1::*guardCopy) {
-    return StoredValue{{&box}, [&box, explorerName, protectedName, guardCopy] {
-                         std::string text = rt::Trim(box.Text());
-                         bool stored =
-                             WriteRegStringKeepingKind(HKEY_CURRENT_USER, settings::kExplorerMain, explorerName, text);
-                         stored = settings::Write(protectedName, text) && stored;
-                         if (MainFormInstance().IsLoaded()) (MainForm().*guardCopy).SetText(text);
-                         return stored;
-                       }};
+  std::vector<StoredValue> values;
+  auto add = [this, &values](forms::TextBox& box, const forms::Label& caption, const char* explorerName,
+                             const char* protectedName, forms::TextBox Form1::*guardCopy) {
+    auto explorerValue = [explorerName] {
+      std::string text;
+      ReadRegString(HKEY_CURRENT_USER, settings::kExplorerMain, explorerName, text);
+      return text;
+    };
+    auto show = [&box, explorerValue] { box.SetText(explorerValue()); };
+    values.push_back({caption.Caption(),
+                      {&box},
+                      [&box, explorerValue] { return rt::Trim(explorerValue()) == rt::Trim(box.Text()); },
+                      [&box, explorerName] {
+                        return WriteRegStringKeepingKind(HKEY_CURRENT_USER, settings::kExplorerMain, explorerName,
+                                                         rt::Trim(box.Text()))
+                                   ? Outcome::Stored
+                                   : Outcome::Failed;
+                      },
+                      show});
+    values.push_back({caption.Caption(),
+                      {&box},
+                      [&box, protectedName, guardCopy] {
+                        const std::string text = rt::Trim(box.Text());
+                        return rt::Trim(settings::Read(protectedName)) == text &&
+                               (!MainFormInstance().IsLoaded() || rt::Trim((MainForm().*guardCopy).Text()) == text);
+                      },
+                      [&box, protectedName, guardCopy] {
+                        const std::string text = rt::Trim(box.Text());
+                        if (!settings::Write(protectedName, text)) return Outcome::Failed;
+                        if (MainFormInstance().IsLoaded()) (MainForm().*guardCopy).SetText(text);
+                        return Outcome::Stored;
+                      },
+                      show});
   };
-  return {value(Text10, settings::kStartPage, settings::kHomePage, &Form1::Text12),
-          value(Text20, settings::kWindowTitle, settings::kTitlePage, &Form1::Text13)};
+  add(Text10, Label2[0], settings::kStartPage, settings::kHomePage, &Form1::Text12);
+  add(Text20, Label2[1], settings::kWindowTitle, settings::kTitlePage, &Form1::Text13);
+  return values;
 }
 
 // --- boss key -----------------------------------------------------------------------------------------
@@ -91,19 +130,34 @@ void Form3::chameleonButton15_Click() { Store(BossKeyValues(), Which::All); }
 // The action counts from the next press; the letter's key is registered at once, and the one
 // before released.
 std::vector<Form3::StoredValue> Form3::BossKeyValues() {
+  auto storedAction = [] {
+    double action = rt::Val(settings::Read(settings::kOptionBoss, settings::kBossAction));
+    return action == 1 || action == 2 || action == 3 ? static_cast<int>(action) : 0;
+  };
+  auto shownAction = [this] { return Option7.Value() ? 1 : Option8.Value() ? 2 : Option9.Value() ? 3 : 0; };
   return {
-      {{&Option7, &Option8, &Option9},
-       [this] {
-         std::string action = Option7.Value() ? "1" : Option8.Value() ? "2" : Option9.Value() ? "3" : "";
-         bool stored = settings::Write(settings::kOptionBoss, settings::kBossAction, action);
+      {Label2[17].Caption(),
+       {&Option7, &Option8, &Option9},
+       [storedAction, shownAction] { return storedAction() == shownAction(); },
+       [this, shownAction] {
+         int action = shownAction();
+         bool stored = settings::Write(settings::kOptionBoss, settings::kBossAction, action ? rt::NumberText(action) : "");
          if (MainFormInstance().IsLoaded()) MainForm().BossActionChanged();
-         return stored;
+         return stored ? Outcome::Stored : Outcome::Failed;
+       },
+       [this, storedAction] {
+         forms::OptionButton* options[] = {&Option7, &Option8, &Option9};
+         int action = storedAction();
+         for (int i = 0; i < 3; ++i) options[i]->SetValue(action == i + 1);
        }},
-      {{&Combo3},
+      {Label2[21].Caption(),
+       {&Combo3},
+       [this] { return SameKey(settings::kBossKey, Combo3, BossKeyCode); },
        [this] {
          return StoreKeyLetter(settings::kBossKey, Combo3, &Form1::BossKeyChanged, "Ctrl+Alt+", "260",
                                "The boss key could not be set: another program uses it. Until it is free, or "
                                "another letter is chosen, the boss key does nothing.");
-       }},
+       },
+       [this] { ShowKey(Combo3, BossKeyCode(settings::Read(settings::kBossKey))); }},
   };
 }

@@ -33,9 +33,19 @@ void Form3::LoadSchedule() {
 
 void Form3::LoadScheduleBoxes() {
   forms::OptionButton* units[] = {&Option1, &Option2, &Option3, &Option4, &Option5};
-  forms::TextBox* boxes[] = {&Text1, &Text2, &Text3, &Text4, &Text5};
   schedule::Mode mode = schedule::ModeOf(settings::Read(settings::kTimerOption, settings::kTimerOpt));
   if (mode != schedule::kNone) units[mode - 1]->SetValue(true);
+  ShowScheduleBoxes();
+}
+
+// The unit and the interval the timer goes by.
+void Form3::ShowSchedule() {
+  for (forms::OptionButton* o : {&Option1, &Option2, &Option3, &Option4, &Option5, &Option6}) o->SetValue(false);
+  LoadSchedule();
+}
+
+void Form3::ShowScheduleBoxes() {
+  forms::TextBox* boxes[] = {&Text1, &Text2, &Text3, &Text4, &Text5};
   for (int i = 0; i < 5; ++i)
     boxes[i]->SetText(rt::NumberText(rt::ValInt(settings::Read(settings::kTimerOption, "t" + rt::NumberText(i + 1)))));
 }
@@ -43,32 +53,69 @@ void Form3::LoadScheduleBoxes() {
 void Form3::chameleonButton5_Click() { Store(ScheduleValues(), Which::All); }
 
 // The erase at Windows start-up is stored whatever becomes of the schedule. The schedule itself (its
-// unit and interval, with its first run counted from now) is stored when its unit or the interval
-// of that unit changed; the interval boxes of the other units alone change no run.
+// unit and interval, with its first run counted from now) is in effect when the timer goes by the
+// unit and interval shown, with a next run it can take; the interval boxes of the other units alone
+// change no run (they are what the page shows at its next opening).
 std::vector<Form3::StoredValue> Form3::ScheduleValues() {
   forms::OptionButton* units[] = {&Option1, &Option2, &Option3, &Option4, &Option5};
   forms::TextBox* boxes[] = {&Text1, &Text2, &Text3, &Text4, &Text5};
   std::vector<const forms::Control*> schedule = {&Option1, &Option2, &Option3, &Option4, &Option5, &Option6};
+  schedule::Mode shownMode = schedule::kNone;
+  forms::TextBox* shownBox = nullptr;
   for (int i = 0; i < 5; ++i) {
-    if (units[i]->Value()) schedule.push_back(boxes[i]);
+    if (!units[i]->Value()) continue;
+    shownMode = static_cast<schedule::Mode>(i + 1);
+    shownBox = boxes[i];
+    schedule.push_back(boxes[i]);
+    break;
   }
+  auto startUp = [this] { return Check1[4].Value() == forms::CheckBox::kChecked; };
   return {
-      {{&Check1[4]},
+      {Check1[4].Caption(),
+       {&Check1[4]},
+       [startUp] { return settings::IsOn(settings::kTimer, settings::kWinStart) == startUp(); },
+       [startUp] {
+         return settings::Write(settings::kTimer, settings::kWinStart, startUp() ? "1" : "0") ? Outcome::Stored
+                                                                                             : Outcome::Failed;
+       },
        [this] {
-         return settings::Write(settings::kTimer, settings::kWinStart,
-                                Check1[4].Value() == forms::CheckBox::kChecked ? "1" : "0");
+         Check1[4].SetValue(settings::IsOn(settings::kTimer, settings::kWinStart) ? forms::CheckBox::kChecked
+                                                                                  : forms::CheckBox::kUnchecked);
        }},
-      {schedule, [this] { return StoreSchedule(); }},
-      {{&Text1, &Text2, &Text3, &Text4, &Text5},
+      {Frame2.Caption(), schedule,
+       [shownMode, shownBox] {
+         if (schedule::ModeOf(settings::Read(settings::kTimer, settings::kScheduleMode)) != shownMode) return false;
+         if (shownMode == schedule::kNone) return true;
+         // The box's number as the page shows it at its next opening; one the unit does not take
+         // (24 hours) is not the stored one, so the store says so.
+         int shown = static_cast<int>(rt::ValInt(rt::Trim(shownBox->Text())));
+         int stored = schedule::IntervalOf(shownMode, settings::Read(settings::kTimer, settings::kScheduleValue));
+         return shown == stored && (stored == 0 || schedule::Runs(shownMode, stored, schedule::ReadStored(shownMode)));
+       },
+       [this] { return StoreSchedule(); },
+       [this] { ShowSchedule(); }},
+      {Frame2.Caption(),
+       {&Text1, &Text2, &Text3, &Text4, &Text5},
+       [boxes] {
+         for (int i = 0; i < 5; ++i) {
+           std::string stored = settings::Read(settings::kTimerOption, "t" + rt::NumberText(i + 1));
+           if (rt::NumberText(rt::ValInt(stored)) != rt::Trim(boxes[i]->Text())) return false;
+         }
+         return true;
+       },
        // Refused with the schedule, and said there.
-       [this] { return !HourScheduleTooLong() && StoreScheduleBoxes(); }},
+       [this] {
+         if (HourScheduleTooLong()) return Outcome::Refused;
+         return StoreScheduleBoxes() ? Outcome::Stored : Outcome::Failed;
+       },
+       [this] { ShowScheduleBoxes(); }},
   };
 }
 
 // Only the hour of the day is kept for an hour schedule: a day or more cannot be one.
 bool Form3::HourScheduleTooLong() const { return Option2.Value() && rt::Val(rt::Trim(Text2.Text())) > kMaxHours; }
 
-bool Form3::StoreSchedule() {
+Form3::Outcome Form3::StoreSchedule() {
   const SYSTEMTIME now = rt::Now();
   forms::OptionButton* units[] = {&Option1, &Option2, &Option3, &Option4, &Option5};
   forms::TextBox* boxes[] = {&Text1, &Text2, &Text3, &Text4, &Text5};
@@ -77,7 +124,7 @@ bool Form3::StoreSchedule() {
     if (rt::Trim(text).empty())
       text = "An hour schedule runs every 1 to 23 hours. For a day or more, choose days. The schedule was not changed.";
     rt::MsgBox(hWnd(), text, "Velk Rezeza Pro", MB_OK | MB_ICONEXCLAMATION);
-    return false;
+    return Outcome::Refused;
   }
 
   // The chosen unit and the first run, one interval from now. An interval that is no whole
@@ -99,7 +146,7 @@ bool Form3::StoreSchedule() {
 
   for (const char* key : kMachineRunKeys) fDeleteValue("HKLM", key, kOldStartupEntry);
   // Every value is written even when one before it could not be; a schedule not stored whole is
-  // stored again by the next general "Apply".
+  // said, and stored again by the next general "Apply" where it is not in effect.
   bool stored = true;
   auto write = [&stored](const char* key, const char* name, const std::string& text) {
     stored = settings::Write(key, name, text) && stored;
@@ -115,7 +162,7 @@ bool Form3::StoreSchedule() {
   for (const char* name : {kNextHour, kNextDay, kNextWeek, kNextMonth}) write(kTimer, name, next);
   write(kTimer, kNextRunAt, nextAt);
   write(kTimerOption, kTimerOpt, mode);
-  return StoreScheduleBoxes() && stored;
+  return StoreScheduleBoxes() && stored ? Outcome::Stored : Outcome::Failed;
 }
 
 bool Form3::StoreScheduleBoxes() {

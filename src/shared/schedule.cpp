@@ -189,8 +189,15 @@ Change Joined(const Change& held, const Change& next) {
   return next;
 }
 
-bool IsDue(Mode mode, int interval, const Stored& stored, const SYSTEMTIME& now, SYSTEMTIME* due) {
+bool Runs(Mode mode, int interval, const Stored& stored) {
   if (mode == kNone || interval < 1 || interval > MaxInterval(mode)) return false;
+  if (mode == kDays || mode == kWeeks || mode == kMonths) return true;
+  return PlainNumber(stored.nextHour, 24, 0) >= 0 &&
+         PlainNumber(mode == kMinutes ? stored.nextMinute : stored.runMinute, 59, 0) >= 0;
+}
+
+bool IsDue(Mode mode, int interval, const Stored& stored, const SYSTEMTIME& now, SYSTEMTIME* due) {
+  if (!Runs(mode, interval, stored)) return false;
   if (mode == kDays || mode == kWeeks || mode == kMonths) {
     SYSTEMTIME next;
     if (!rt::ParseShortDate(rt::Trim(stored.nextDate), next)) return true;  // no date: long past
@@ -200,7 +207,7 @@ bool IsDue(Mode mode, int interval, const Stored& stored, const SYSTEMTIME& now,
   int hour = PlainNumber(stored.nextHour, 24, 0);
   int minute = PlainNumber(mode == kMinutes ? stored.nextMinute : stored.runMinute, 59, 0);
   long long nowMinutes;
-  if (hour < 0 || minute < 0 || !MinutesOf(now, nowMinutes)) return false;
+  if (!MinutesOf(now, nowMinutes)) return false;
   // After a run, or an Apply, the next one lies at most one interval ahead.
   long long span = mode == kMinutes ? interval : 60LL * interval;
   long long at;

@@ -92,6 +92,10 @@ Change Joined(const Change& held, const Change& next);
 // The name of the value that holds a mode's next date ("" for minutes and hours).
 const char* NextDateValue(Mode mode);
 
+// Whether the stored schedule runs at all: a unit, an interval IsDue takes, and a stored next run
+// it trusts (days, weeks and months trust any: a next date that is no date is due at once).
+bool Runs(Mode mode, int interval, const Stored& stored);
+
 // Whether a run is due at `now`. Never with an unusable mode or interval, nor with a stored hour
 // (0 to 24, 24 being the midnight of earlier versions) or minute (0 to 59) that is no plain number
 // in its range: such a schedule is not scheduled (a missing hour or minute counts as 0).

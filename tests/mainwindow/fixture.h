@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <sddl.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,6 +30,28 @@ inline const char* kBarFiles =
     "Software\\Microsoft\\Internet Explorer\\Explorer Bars\\{C4EE31F3-4768-11D2-BE5C-00A0C9A83DA1}\\FilesNamedMRU";
 inline const char* kBarText =
     "Software\\Microsoft\\Internet Explorer\\Explorer Bars\\{C4EE31F3-4768-11D2-BE5C-00A0C9A83DA1}\\ContainingTextMRU";
+
+// A key of the machine's registry (a settings key, say) readable by everyone and writable by no
+// one, as a settings store a standard user may not write; writable again when this goes.
+class ReadOnlyKey {
+ public:
+  explicit ReadOnlyKey(const std::string& path) : path_(path) { Set("D:P(A;;KR;;;WD)"); }
+  ~ReadOnlyKey() { Set("D:P(A;;KA;;;WD)"); }
+  ReadOnlyKey(const ReadOnlyKey&) = delete;
+  ReadOnlyKey& operator=(const ReadOnlyKey&) = delete;
+
+ private:
+  void Set(const char* sddl) {
+    HKEY key;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, path_.c_str(), 0, WRITE_DAC, &key), ERROR_SUCCESS);
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl, SDDL_REVISION_1, &sd, nullptr));
+    EXPECT_EQ(RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, sd), ERROR_SUCCESS);
+    LocalFree(sd);
+    RegCloseKey(key);
+  }
+  std::string path_;
+};
 
 inline void SetUserValue(const std::string& key, const std::string& name, const std::string& text) {
   ASSERT_TRUE(WriteRegString(HKEY_CURRENT_USER, key, name, text)) << key;

@@ -10,7 +10,6 @@
 #include "fixture.h"
 #include "options/form3.h"
 
-#include <sddl.h>
 
 #include "runtime/app.h"
 #include "runtime/datetime.h"
@@ -90,26 +89,6 @@ class UserDateSettings {
 
  private:
   char picture_[80] = "", calendar_[16] = "";
-};
-
-// The schedule's key readable by everyone and writable by no one, as a settings store a standard
-// user may not write; writable again when it goes.
-class ReadOnlyKey {
- public:
-  explicit ReadOnlyKey(const std::string& path) : path_(path) { Set("D:P(A;;KR;;;WD)"); }
-  ~ReadOnlyKey() { Set("D:P(A;;KA;;;WD)"); }
-
- private:
-  void Set(const char* sddl) {
-    HKEY key;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, path_.c_str(), 0, WRITE_DAC, &key), ERROR_SUCCESS);
-    PSECURITY_DESCRIPTOR sd = nullptr;
-    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl, SDDL_REVISION_1, &sd, nullptr));
-    EXPECT_EQ(RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, sd), ERROR_SUCCESS);
-    LocalFree(sd);
-    RegCloseKey(key);
-  }
-  std::string path_;
 };
 
 const char* DateValue(const char* mode) {
@@ -338,7 +317,7 @@ TEST_F(TimerTest, ASchedulesRunsAndItsNextRun) {
     for (const char* v : others) before[v] = Timer(v);
 
     UserDateSettings dates(c.picture, c.calendar);
-    std::optional<ReadOnlyKey> readOnly;
+    std::optional<mw::ReadOnlyKey> readOnly;
     if (c.readOnlyStore) readOnly.emplace(settings::KeyPath(settings::kTimer));
     Form1& f = Loaded();
     for (int i = 0; i < c.ticks; ++i) Tick(f, MinutesLater(c.now, i * c.minutesApart));
@@ -727,15 +706,56 @@ TEST_F(Guard, YesPutsTheProtectedValuesBack) {
   EXPECT_EQ(questions.size(), 1u);
 }
 
-TEST_F(Guard, YesWithOnlyAStartPageProtectedEmptiesTheTitle) {
-  Protect("http://home.example/", "");
-  Browser("http://home.example/", "Bought");
-  answer = IDYES;
-  Tick(Loaded(), At(2026, 12, 10));
-  ASSERT_EQ(questions.size(), 1u);
-  EXPECT_EQ(BrowserValue("Start Page"), "http://home.example/");
-  EXPECT_TRUE(mw::UserValueExists(kExplorer, "window title"));
-  EXPECT_EQ(BrowserValue("window title"), "");
+// An answer touches only what is protected: "Yes" writes back a protected value that differs from
+// the browser's (a title missing there stays missing), "No" takes the browser's value as the
+// protected one only where one was protected.
+TEST_F(Guard, AnAnswerTouchesOnlyWhatIsProtected) {
+  struct Case {
+    const char* what;
+    const char* page;   // protected
+    const char* title;  // protected
+    const char* browserTitle;  // nullptr: missing
+    int answer;
+    const char* wantPage;  // the browser's, afterwards
+    const char* wantTitle;  // nullptr: missing
+    const char* wantHomePage;
+    const char* wantTitlePage;
+  } cases[] = {
+      {"a page alone, Yes, no title", "http://home.example/", "", nullptr, IDYES, "http://home.example/", nullptr,
+       "http://home.example/", ""},
+      {"a page alone, Yes, a title", "http://home.example/", "", "Bought", IDYES, "http://home.example/", "Bought",
+       "http://home.example/", ""},
+      {"a page alone, No", "http://home.example/", "", "Bought", IDNO, "http://bought.example/", "Bought",
+       "http://bought.example/", ""},
+      {"a title alone, No", "", "Home", "Bought", IDNO, "http://bought.example/", "Bought", "", "Bought"},
+      {"a title alone, Yes", "", "Home", "Bought", IDYES, "http://bought.example/", "Home", "", "Home"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MainFormInstance().Reset();
+    questions.clear();
+    Protect(c.page, c.title);
+    mw::SetUserValue(kExplorer, "Start Page", "http://bought.example/");
+    if (c.browserTitle)
+      mw::SetUserValue(kExplorer, "window title", c.browserTitle);
+    else
+      RegDeleteKeyValueA(HKEY_CURRENT_USER, kExplorer, "window title");
+    answer = c.answer;
+    Form1& f = Loaded();
+    Tick(f, At(2026, 12, 10));
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(BrowserValue("Start Page"), c.wantPage);
+    EXPECT_EQ(mw::UserValueExists(kExplorer, "window title"), c.wantTitle != nullptr);
+    if (c.wantTitle) {
+      EXPECT_EQ(BrowserValue("window title"), c.wantTitle);
+    }
+    EXPECT_EQ(settings::Read(settings::kHomePage), c.wantHomePage);
+    EXPECT_EQ(settings::Read(settings::kTitlePage), c.wantTitlePage);
+    EXPECT_EQ(f.Text12.Text(), c.wantHomePage);
+    EXPECT_EQ(f.Text13.Text(), c.wantTitlePage);
+    Tick(f, At(2026, 12, 10, 9, 0, 10));
+    EXPECT_EQ(questions.size(), 1u) << "the values agree after the answer";
+  }
 }
 
 // A title protected alone: the browser's start page is neither compared with the empty protected

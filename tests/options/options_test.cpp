@@ -3,6 +3,8 @@
 // language pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fixture.h"
 #include "runtime/app.h"
 #include "runtime/seams.h"
@@ -127,16 +129,21 @@ TEST_F(OptionsTest, StoredTextsLoadAsTheirNumbersOrTheDefaults) {
     const char* bossShown;
     const char* action;
     forms::OptionButton Form3::*chosen;
+    // What the general "Apply" leaves stored: a value in effect as shown stays as it is, any other
+    // becomes what the window shows.
+    const char* passesAfter;
+    const char* keyAfter;
+    const char* bossAfter;
   } cases[] = {
       // A stored count outside 1 to 10 shows the count erasing takes for it.
-      {"abc", "1", "", "A", "", "U", "1", &Form3::Option7},
-      {"   ", "3", "z", "Z", "b", "B", "3", &Form3::Option9},
-      {"4 times", "4", "7", "", "?", "", "4", nullptr},
-      {"10", "10", "AB", "", " Q ", "Q", "", nullptr},
-      {"0", "1", "", "A", "", "U", "", nullptr},
-      {"-5", "1", "", "A", "", "U", "", nullptr},
-      {"25", "10", "", "A", "", "U", "", nullptr},
-      {"7.9", "7", "", "A", "", "U", "", nullptr},
+      {"abc", "1", "", "A", "", "U", "1", &Form3::Option7, "abc", "A", "U"},
+      {"   ", "3", "z", "Z", "b", "B", "3", &Form3::Option9, "3", "z", "B"},
+      {"4 times", "4", "7", "", "?", "", "4", nullptr, "4 times", "", "?"},
+      {"10", "10", "AB", "", " Q ", "Q", "", nullptr, "10", "", " Q "},
+      {"0", "1", "", "A", "", "U", "", nullptr, "0", "A", "U"},
+      {"-5", "1", "", "A", "", "U", "", nullptr, "-5", "A", "U"},
+      {"25", "10", "", "A", "", "U", "", nullptr, "25", "A", "U"},
+      {"7.9", "7", "", "A", "", "U", "", nullptr, "7.9", "A", "U"},
   };
   for (const Case& c : cases) {
     settings::Write(settings::kSecureValue, c.passes);
@@ -152,12 +159,12 @@ TEST_F(OptionsTest, StoredTextsLoadAsTheirNumbersOrTheDefaults) {
     EXPECT_EQ(f.Combo3.Text(), c.bossShown) << c.boss;
     for (forms::OptionButton Form3::*o : {&Form3::Option7, &Form3::Option8, &Form3::Option9})
       EXPECT_EQ((f.*o).Value(), o == c.chosen) << c.action;
-    // The general "Apply" leaves what nobody changed as it is stored; the boss key's own "Apply"
-    // stores what its page shows, no letter shown as none.
     f.chameleonButton9_Click();
-    EXPECT_EQ(settings::Read(settings::kSecureValue), c.passes);
-    EXPECT_EQ(settings::Read(settings::kShowHideKey), c.key);
-    EXPECT_EQ(settings::Read(settings::kBossKey), c.boss);
+    EXPECT_EQ(settings::Read(settings::kSecureValue), c.passesAfter) << c.passes;
+    EXPECT_EQ(settings::Read(settings::kShowHideKey), c.keyAfter) << c.key;
+    EXPECT_EQ(settings::Read(settings::kBossKey), c.bossAfter) << c.boss;
+    EXPECT_EQ(settings::Read(settings::kOptionBoss, settings::kBossAction), c.action);
+    // The boss key's own "Apply" stores what its page shows, no letter shown as none.
     f.chameleonButton15_Click();
     EXPECT_EQ(settings::Read(settings::kBossKey), c.bossShown);
     f.chameleonButton4_Click();
@@ -366,10 +373,10 @@ void PrintTo(const Stored& v, std::ostream* os) {
   *os << "kind " << v.kind << ", " << ::testing::PrintToString(v.bytes);
 }
 
-Stored ExplorerValue(const char* name) {
+Stored RawValue(HKEY root, const std::string& key, const char* name) {
   Stored v;
   HKEY k;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, settings::kExplorerMain, 0, KEY_READ, &k) != ERROR_SUCCESS) return v;
+  if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return v;
   char data[512];
   DWORD size = sizeof data, kind = 0;
   if (RegQueryValueExA(k, name, nullptr, &kind, reinterpret_cast<BYTE*>(data), &size) == ERROR_SUCCESS)
@@ -378,11 +385,9 @@ Stored ExplorerValue(const char* name) {
   return v;
 }
 
-void SetExplorerValue(const char* name, const Stored& v) {
+void SetRawValue(HKEY root, const std::string& key, const char* name, const Stored& v) {
   HKEY k;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, settings::kExplorerMain, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,
-                            nullptr),
-            ERROR_SUCCESS);
+  ASSERT_EQ(RegCreateKeyExA(root, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr), ERROR_SUCCESS);
   if (v.kind == REG_NONE)
     RegDeleteValueA(k, name);
   else
@@ -392,9 +397,16 @@ void SetExplorerValue(const char* name, const Stored& v) {
   RegCloseKey(k);
 }
 
+Stored ExplorerValue(const char* name) { return RawValue(HKEY_CURRENT_USER, settings::kExplorerMain, name); }
+void SetExplorerValue(const char* name, const Stored& v) {
+  SetRawValue(HKEY_CURRENT_USER, settings::kExplorerMain, name, v);
+}
+
 // Whatever form the browser's start page and title are stored in, the window shows them as stored,
 // and a general "Apply" that changes only the overwrite passes leaves both exactly as they were:
-// their kind, their text, a missing one missing; the protected copies are not made either.
+// their kind, their text, a missing one missing. What it stores besides is what the window showed
+// and nothing had in effect: the default letters of the two keys, and the protected copies of a
+// start page and a title shown.
 TEST_F(OptionsTest, TheGeneralApplyStoresOnlyWhatTheUserChanged) {
   using namespace std::string_literals;
   struct Kind {
@@ -424,10 +436,108 @@ TEST_F(OptionsTest, TheGeneralApplyStoresOnlyWhatTheUserChanged) {
       f.chameleonButton4_Click();
       EXPECT_EQ(ExplorerValue(settings::kStartPage), page.stored);
       EXPECT_EQ(ExplorerValue(settings::kWindowTitle), titleStored);
-      EXPECT_EQ(StoredNames(), std::vector<std::string>{"secure_value"});
+      std::vector<std::string> want = {"booskey", "key", "secure_value"};
+      if (*page.shown) want.push_back("homepage");
+      if (!titleShown.empty()) want.push_back("titlepage");
+      std::vector<std::string> names = StoredNames();
+      std::sort(names.begin(), names.end());
+      std::sort(want.begin(), want.end());
+      EXPECT_EQ(names, want);
       EXPECT_EQ(settings::Read(settings::kSecureValue), "5");
+      EXPECT_EQ(settings::Read(settings::kHomePage), page.shown);
+      EXPECT_EQ(settings::Read(settings::kTitlePage), titleShown);
     }
   }
+}
+
+// After a general "Apply" with nothing touched, each value the window shows is the one in effect: one
+// nothing stores is stored as shown (the defaults), one stored otherwise than shown is stored anew,
+// and one in effect as shown is not written (its kind stays).
+TEST_F(OptionsTest, AfterTheGeneralApplyWhatTheWindowShowsIsInEffect) {
+  const Stored none;
+  auto text = [](const char* t) { return Stored{REG_SZ, std::string(t) + '\0'}; };
+  auto expandable = [](const char* t) { return Stored{REG_EXPAND_SZ, std::string(t) + '\0'}; };
+  struct Case {
+    const char* what;
+    const char* subKey;
+    const char* name;
+    Stored stored, after;
+    const char* startUpBox;  // the start-up erase's box, as its click stored it
+  } cases[] = {
+      {"passes, none stored: 3 shown", "", "secure_value", none, text("3"), ""},
+      {"passes stored as shown", "", "secure_value", expandable("7"), expandable("7"), ""},
+      {"passes beyond 10: the 10 shown are made", "", "secure_value", text("25"), text("25"), ""},
+      {"show/hide key, none stored: A shown", "", "key", none, text("A"), ""},
+      {"show/hide key stored as shown", "", "key", expandable("q"), expandable("q"), ""},
+      {"show/hide key no letter of the list: none shown", "", "key", text("7"), text(""), ""},
+      {"boss key, none stored: U shown", "", "booskey", none, text("U"), ""},
+      {"boss key stored as shown", "", "booskey", expandable("K"), expandable("K"), ""},
+      {"boss key in lower case, which makes no key: K shown", "", "booskey", text("k"), text("K"), ""},
+      {"start-up erase, neither stored", "timer", "winstart", none, none, ""},
+      {"start-up erase stored as shown", "timer", "winstart", expandable("1"), expandable("1"), "1"},
+      {"start-up erase ticked, not stored", "timer", "winstart", none, text("1"), "1"},
+      {"start-up erase stored, the box clear", "timer", "winstart", text("1"), text("0"), "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ts::ResetRegistry();
+    SetRawValue(HKEY_LOCAL_MACHINE, settings::KeyPath(c.subKey), c.name, c.stored);
+    if (*c.startUpBox) settings::Write(settings::kOptionOption, settings::kOptEraseAtStartup, c.startUpBox);
+    Form3& f = Open();
+    f.chameleonButton9_Click();
+    EXPECT_EQ(RawValue(HKEY_LOCAL_MACHINE, settings::KeyPath(c.subKey), c.name), c.after);
+    // What secure erasing, the two keys and the start-up erase go by is what the window shows.
+    EXPECT_EQ(WipePasses(), PassCountOf(f.Combo1.Text()));
+    EXPECT_EQ(ShowHideKeyCode(settings::Read(settings::kShowHideKey)), ShowHideKeyCode(f.Combo2.Text()));
+    EXPECT_EQ(BossKeyCode(settings::Read(settings::kBossKey)), BossKeyCode(f.Combo3.Text()));
+    EXPECT_EQ(settings::IsOn(settings::kTimer, settings::kWinStart), f.Check1[4].Value() == forms::CheckBox::kChecked);
+    f.chameleonButton4_Click();
+  }
+}
+
+// Settings that cannot be written (a store a standard user may not write) are said, all in one
+// notice; the window then shows what is in effect, and a key whose letter was not stored stays the
+// key it was. Once the store can be written, the next "Apply" stores them.
+TEST_F(OptionsTest, WhatCannotBeStoredIsSaidAndTheWindowShowsWhatIsInEffect) {
+  settings::Write(settings::kBossKey, "K");
+  settings::Write(settings::kShowHideKey, "Q");
+  Form1& main = Main();
+  main.Load();
+  main.Timer1.SetEnabled(false);
+  ASSERT_EQ(main.hk1.KeyCode(), 'K');
+  std::vector<std::string> notices;
+  rt::SetMessageBoxHandler([&](const rt::MessageBoxCall& c) {
+    notices.push_back(c.text);
+    return IDOK;
+  });
+  main.chameleonButton8_Click();
+  Form3& f = OptionsWindow().Get();
+  ASSERT_EQ(f.Combo1.Text(), "3");
+  f.Combo3.SetText("M");
+  {
+    mw::ReadOnlyKey readOnly(settings::KeyPath());
+    f.chameleonButton9_Click();
+  }
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0],
+            "These settings could not be stored, so they stay as they were. The window shows them as they are:\r\n"
+            "Boss Key\r\nOverwrite Tracks File(s)");
+  EXPECT_EQ(f.Combo3.Text(), "K");
+  EXPECT_EQ(main.hk1.KeyCode(), 'K');
+  EXPECT_EQ(f.Combo1.Text(), "1") << "none stored: one pass";
+  EXPECT_EQ(settings::Read(settings::kBossKey), "K");
+  EXPECT_EQ(settings::Read(settings::kShowHideKey), "Q") << "in effect as shown: not asked for";
+  EXPECT_EQ(RawValue(HKEY_LOCAL_MACHINE, settings::KeyPath(), "secure_value"), Stored{});
+
+  notices.clear();
+  f.Combo3.SetText("M");
+  f.Combo1.SetText("4");
+  f.chameleonButton9_Click();
+  EXPECT_TRUE(notices.empty());
+  EXPECT_EQ(settings::Read(settings::kBossKey), "M");
+  EXPECT_EQ(main.hk1.KeyCode(), 'M');
+  EXPECT_EQ(settings::Read(settings::kSecureValue), "4");
+  f.chameleonButton4_Click();
 }
 
 // The home page's own "Apply" writes both boxes, as text; a start page the browser expands stays one
