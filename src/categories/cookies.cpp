@@ -83,13 +83,15 @@ void Cookies(RunContext& run, bool erase) {
   if (folder.empty()) return;
 
   // The keep list, read once, whatever saved it. One that is there but cannot be read keeps every
-  // cookie: no kept cookie is ever lost.
+  // cookie, and the step fails: no kept cookie is ever lost.
   std::vector<rt::UserLine> keep;
   bool keepKnown = true;
   if (erase) {
     std::vector<rt::UserLine> lines;
-    if (rt::ReadUserText(rt::JoinPath(rt::ProgramFolder(), "cookies.vel"), lines) == rt::UserTextRead::Unreadable)
+    if (rt::ReadUserText(rt::JoinPath(rt::ProgramFolder(), "cookies.vel"), lines) == rt::UserTextRead::Unreadable) {
       keepKnown = false;
+      run.StepFailed();
+    }
     for (rt::UserLine& line : lines)
       if (!rt::Trim(line.ansi).empty() && IsBareFileName(line.wide)) keep.push_back(std::move(line));
   }

@@ -118,6 +118,9 @@ class Form2 : public forms::Form {
 
   bool listFilled_ = false;  // the plug-in list has been filled from the folder at least once
   bool tickSaved_ = false;   // the tick of the current click has been saved already
+  // The selection file could not be read when the list was filled: the ticks shown are not the
+  // user's, so it is rewritten only when the user changes a tick.
+  bool selectionUnread_ = false;
 };
 
 // The window (made on first use; each opening after a close starts from the design).

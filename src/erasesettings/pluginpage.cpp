@@ -47,6 +47,7 @@ void Form2::Command1_Click() {
 void Form2::Command3_Click() { plugins::LoadWorkLists(List7, List8, List9, List10, List11); }
 
 void Form2::SaveSelection() {
+  selectionUnread_ = false;  // from now on it holds what the page shows
   Save(kSaveTicks, [this] {
     Command1_Click();
     Command3_Click();
@@ -54,16 +55,25 @@ void Form2::SaveSelection() {
 }
 
 // Empties the list and fills it from the plugins folder, ticked as the selection file says; the
-// selection is then saved again (as a run would), unless there is none or it could not be read.
+// selection is then saved again (as a run would), unless there is none or it could not be read,
+// which is said.
 void Form2::FillList() {
   Save(kFillList, [this] {
     View1.Clear();
     plugins::PluginListFill fill = plugins::FillPluginList(View1, "b", nullptr);
     listFilled_ = true;
+    selectionUnread_ = fill == plugins::PluginListFill::Unreadable;
     if (fill == plugins::PluginListFill::Ticked) {
       Command1_Click();
       Command3_Click();
     }
+    if (selectionUnread_)
+      ShowMessageForm("Velk Rezeza Pro",
+                      Lang.Or("295", "The plug-in selection could not be read, so no plug-in is ticked here, and runs "
+                                     "erase nothing by plug-ins. It is left as it is until you change a tick. Close "
+                                     "the program that holds it, or save it again as text, and open this page again:") +
+                          "\r" + plugins::SelectionFile(),
+                      "Plug-ins");
   });
 }
 
@@ -116,8 +126,9 @@ void Form2::View1_ItemCheck(int) {
 }
 
 void Form2::View1_Click() {
-  // A click on a check box has been saved with its tick; any other click saves the ticks as well.
-  if (!tickSaved_) SaveSelection();
+  // A click on a check box has been saved with its tick; any other click saves the ticks as well,
+  // unless they are not the user's (the selection could not be read).
+  if (!tickSaved_ && !selectionUnread_) SaveSelection();
   tickSaved_ = false;
 }
 

@@ -39,23 +39,17 @@ void Form1::Command400_Click() {
   // undone by them. (A run never starts during another rewrite, so this one runs at once.)
   plugins::RunBuild(this, 0, [this] {
     plugins::PluginListFill fill = plugins::FillPluginList(View1, "", [this] { run_.PluginTicked(); });
-    if (fill == plugins::PluginListFill::NoSelection) {
-      // No selection: no plug-in is chosen, so the passes find nothing to do.
+    // No selection: no plug-in is chosen, so the passes find nothing to do. One that could not be
+    // read keeps its files as they are, but its plug-ins are not known: the work lists there may
+    // be those of another selection, so nothing is erased by them, and the plug-in rows say that
+    // they failed. So they do when the files cannot all be written.
+    plugins::BuildResult built;
+    if (fill == plugins::PluginListFill::Ticked) built = Command1_Click();
+    if (fill != plugins::PluginListFill::Ticked || !built.written) {
       for (forms::ListBox* l : {&List7, &List8, &List9, &List10, &List11}) l->Clear();
       return;
     }
-    // A selection that could not be read keeps its files as they are: the passes take them, and
-    // the plug-in rows, whose plug-ins are not known, say that they failed.
-    if (fill == plugins::PluginListFill::Ticked) {
-      plugins::BuildResult built = Command1_Click();
-      if (!built.written) {
-        // The files there may be those of another selection: nothing is erased by them, and the
-        // plug-in rows say that they failed.
-        for (forms::ListBox* l : {&List7, &List8, &List9, &List10, &List11}) l->Clear();
-        return;
-      }
-      run_.PluginsReady(std::move(built.read));
-    }
+    run_.PluginsReady(std::move(built.read));
     Command3_Click();
   });
 }

@@ -177,10 +177,20 @@ bool ReadPluginItems(const std::string& path, PluginItems& all) {
   return true;
 }
 
-PluginListFill FillPluginList(forms::ListView& view, const std::string& iconKey, const std::function<void()>& onTick) {
+namespace {
+
+struct PluginFile {
+  std::string name;  // the row's text: the file name, trimmed, without ".vk"
+  std::string file;  // the file's own name
+};
+
+// The plug-in files of the plugins folder in name order, one for each name a selection line could
+// give: of files whose names differ only in blanks at the ends and letter case, the first listed.
+// False when the folder is there but cannot be listed.
+bool ListPlugins(std::vector<PluginFile>& plugins) {
   std::vector<rt::FileEntry> files;
   bool listed = rt::ListFolder(PluginFolder(), "*.vk", rt::ListWhat::Files, files) || !rt::FolderExists(PluginFolder());
-  std::set<std::string> names;  // the rows so far, named as a selection line names them
+  std::set<std::string> names;  // the names so far, as a selection line names them
   for (const auto& f : files) {
     rt::YieldIfDue();
     std::string name = rt::Trim(f.name);
@@ -188,24 +198,82 @@ PluginListFill FillPluginList(forms::ListView& view, const std::string& iconKey,
     if (rt::Trim(text).empty()) continue;  // a file named ".vk" is no plug-in
     // "alpha.vk" and "alpha .vk" would be one name in the selection: the first file listed keeps it.
     if (!names.insert(rt::UCase(rt::Trim(text))).second) continue;
-    int row = view.Add(text, "", iconKey);
-    view.SetTag(row, f.name);
+    plugins.push_back({text, f.name});
+  }
+  return listed;
+}
+
+std::vector<std::wstring> WideNames(const std::vector<std::string>& names) {
+  std::vector<std::wstring> wide;
+  wide.reserve(names.size());
+  for (const std::string& n : names) wide.push_back(rt::ToWide(rt::Trim(n)));
+  return wide;
+}
+
+}  // namespace
+
+int NamedPlugin(const rt::UserLine& line, const std::vector<std::wstring>& names) {
+  // The code page's text first: a line of the program's own file names what it always named.
+  std::wstring spellings[3];
+  if (!line.lossy) spellings[0] = rt::ToWide(line.ansi);
+  spellings[1] = line.wide;
+  spellings[2] = line.utf8;
+  for (const std::wstring& s : spellings) {
+    const std::wstring name = rt::Trim(rt::TrimEndBlanksAndTabs(s));
+    if (name.empty()) continue;
+    for (size_t i = 0; i < names.size(); ++i)
+      if (rt::SameName(name, names[i])) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+PluginListFill FillPluginList(forms::ListView& view, const std::string& iconKey, const std::function<void()>& onTick) {
+  std::vector<PluginFile> plugins;
+  bool listed = ListPlugins(plugins);
+  for (const PluginFile& p : plugins) {
+    int row = view.Add(p.name, "", iconKey);
+    view.SetTag(row, p.file);
   }
   if (!rt::FileExists(SelectionFile())) return PluginListFill::NoSelection;
-  // The whole selection first, whatever saved it: ticks taken from part of it (or from names read
-  // otherwise than they were written) would rewrite it without the rest.
-  std::vector<std::string> wanted;
+  // The whole selection first, whatever saved it: ticks taken from part of it would rewrite it
+  // without the rest.
+  std::vector<rt::UserLine> wanted;
   if (!listed || ReadSelection(wanted) != rt::UserTextRead::Read) return PluginListFill::Unreadable;
-  for (std::string& name : wanted) name = SelectionName(name);
-  for (const std::string& name : wanted) {
-    for (int row = 1; row <= view.Count(); ++row) {
-      rt::YieldIfDue();
-      if (!rt::EqualsNoCase(name, rt::Trim(view.Text(row)))) continue;
-      view.SetChecked(row, true);
-      if (onTick) onTick();
-    }
+  std::vector<std::string> rows;
+  for (int row = 1; row <= view.Count(); ++row) rows.push_back(view.Text(row));
+  const std::vector<std::wstring> names = WideNames(rows);
+  for (const rt::UserLine& line : wanted) {
+    rt::YieldIfDue();
+    int named = NamedPlugin(line, names);
+    if (named < 0) continue;
+    view.SetChecked(named + 1, true);
+    if (onTick) onTick();
   }
   return PluginListFill::Ticked;
+}
+
+rt::UserTextRead SelectionRows(std::vector<std::string>& rows) {
+  rows.clear();
+  std::vector<rt::UserLine> lines;
+  rt::UserTextRead read = ReadSelection(lines);
+  if (read != rt::UserTextRead::Read) return read;
+  std::vector<PluginFile> plugins;
+  ListPlugins(plugins);
+  std::vector<std::string> pluginNames;
+  for (const PluginFile& p : plugins) pluginNames.push_back(p.name);
+  const std::vector<std::wstring> names = WideNames(pluginNames);
+  for (const rt::UserLine& line : lines) {
+    int named = NamedPlugin(line, names);
+    if (named >= 0) {
+      rows.push_back(pluginNames[static_cast<size_t>(named)]);
+      continue;
+    }
+    // The line as it stands, in the text it spells as UTF-8 where the code page has its letters.
+    bool lossy = true;
+    std::string utf8 = line.utf8.empty() ? std::string() : rt::ToAnsi(line.utf8, &lossy);
+    rows.push_back(lossy ? line.ansi : utf8);
+  }
+  return read;
 }
 
 BuildResult BuildWorkLists(forms::ListView& view, forms::ListBox& files, forms::ListBox& folders,
@@ -249,12 +317,12 @@ BuildResult BuildWorkLists(forms::ListView& view, forms::ListBox& files, forms::
   return result;
 }
 
-rt::UserTextRead ReadSelection(std::vector<std::string>& lines) {
-  std::vector<std::string> all;
-  rt::UserTextRead read = rt::ReadUserTextLines(SelectionFile(), all);
+rt::UserTextRead ReadSelection(std::vector<rt::UserLine>& lines) {
+  std::vector<rt::UserLine> all;
+  rt::UserTextRead read = rt::ReadUserText(SelectionFile(), all);
   lines.clear();
-  for (std::string& line : all)
-    if (!SelectionName(line).empty()) lines.push_back(std::move(line));
+  for (rt::UserLine& line : all)
+    if (!rt::Trim(rt::TrimEndBlanksAndTabs(std::wstring_view(line.wide))).empty()) lines.push_back(std::move(line));
   return read;
 }
 

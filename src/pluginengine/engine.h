@@ -73,10 +73,9 @@ enum class PluginListFill {
 
 // The plug-in files of the "plugins" folder, one row each (the name without ".vk"), with the
 // file's own name kept in the row's tag; then the rows named by the selection file, read whatever
-// saved it, are ticked (a row is ticked by a line with its name, compared trimmed and ignoring
-// case: SelectionName). A file whose row name is, by that comparison, the name of a row listed
-// before it is left out, so that no line of the selection names two plug-ins. onTick runs for
-// every tick. A missing plugins folder counts as an empty one.
+// saved it, are ticked (NamedPlugin). A file whose row name is, compared trimmed and ignoring case,
+// the name of a row listed before it is left out, so that no line of the selection names two
+// plug-ins. onTick runs for every tick. A missing plugins folder counts as an empty one.
 PluginListFill FillPluginList(forms::ListView& view, const std::string& iconKey, const std::function<void()>& onTick);
 
 // What a rewrite of the selection and work-list files did.
@@ -90,12 +89,22 @@ struct BuildResult {
 BuildResult BuildWorkLists(forms::ListView& view, forms::ListBox& files, forms::ListBox& folders,
                            forms::ListBox& registry);
 
-// The lines of the selection file that name a plug-in, as they stand, read whatever saved it;
-// none unless it was Read.
-rt::UserTextRead ReadSelection(std::vector<std::string>& lines);
+// The lines of the selection file that name something, read whatever saved it (a line the code
+// page cannot spell is read in its own letters, and names no plug-in); none unless it was Read.
+rt::UserTextRead ReadSelection(std::vector<rt::UserLine>& lines);
 // The name a selection line gives: without blanks at either end, and without the tabs an editor
 // left at its end (no file name holds one). Compared with a row's text ignoring case.
 std::string SelectionName(std::string_view line);
+// The plug-in a selection line names, of these names (of the rows of a plug-in list, trimmed, as
+// wide text): the line names one by its text in the code page, by its wide text, or (a line saved
+// as UTF-8 without its mark) by the text it spells as UTF-8, each as SelectionName gives it and
+// tried in that order; the first that names one decides. -1 when it names none.
+int NamedPlugin(const rt::UserLine& line, const std::vector<std::wstring>& names);
+// The status rows of the selection, one for each of its lines: the name of the plug-in the line
+// names in the plugins folder, or, for one that names none, the line as it stands (as the program
+// spells it).
+// None unless the selection was Read.
+rt::UserTextRead SelectionRows(std::vector<std::string>& rows);
 
 // Loads the three work-list files into the lists the passes walk (emptied first). The files are
 // plain text anyone may edit, so every entry is checked again; a cut-short last group of folder

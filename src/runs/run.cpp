@@ -57,10 +57,10 @@ void Run::BuildStatusList() {
     statusRows_[c.code] = row;
   }
   firstPluginRow_ = c_.statusList.Count() + 1;
-  // One row per line of the selection, whatever saved it; none when it cannot be read as it was
-  // written.
+  // One row per line of the selection, whatever saved it, named by the plug-in it names; one row
+  // for the plug-in step when it cannot be read, which then fails: no plug-in is known to run.
   std::vector<std::string> selection;
-  plugins::ReadSelection(selection);
+  if (plugins::SelectionRows(selection) == rt::UserTextRead::Unreadable) selection = {kUnreadSelectionRow};
   for (const std::string& line : selection) {
     int row = c_.statusList.Add(line);
     c_.statusList.SetSmallIcon(row, categories::kPluginRowIcon);

@@ -74,8 +74,10 @@ class Run final : public RunContext {
   void Finish();
 
   // The status-list builder: one row per enabled category in the table's order, then one per line
-  // of the plug-in selection, each remembered as the row of its category.
+  // of the plug-in selection, each remembered as the row of its category (a selection that cannot
+  // be read has the one row kUnreadSelectionRow).
   void BuildStatusList();
+  static constexpr const char* kUnreadSelectionRow = "Plug-ins";
   // Which row of the status list shows which category ("0".."24"); 0 when it has none.
   int StatusRowOf(const std::string& code) const;
   int FirstPluginRow() const { return firstPluginRow_; }

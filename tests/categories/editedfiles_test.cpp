@@ -1,8 +1,10 @@
 // The keep lists, the plug-in selection and a plug-in as users save them in any editor: with any
 // line end, in UTF-8 with or without its mark, in UTF-16, with tabs left at the ends of the lines.
-// An erase run keeps what they keep and runs what they select, whatever saved them.
+// An erase run keeps what they keep and runs what they select, whatever saved them, by names beyond
+// ASCII too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,7 @@ TEST_F(EditedFiles, AnEraseRunTakesTheListsWhateverSavedThem) {
   };
   const std::string data = ts::Scratch() + "\\data";
   const std::wstring zoe = L"zo\u00EB@keep[1].txt";  // a letter beyond ASCII that code page 1252 spells
+  const std::wstring cafe = L"Caf\u00E9";
   mw::Enable({"0", "1"});
   Form1& f = Main();
   f.Load();
@@ -75,16 +78,20 @@ TEST_F(EditedFiles, AnEraseRunTakesTheListsWhateverSavedThem) {
     ts::WriteFile(folder + "\\user@b[1].txt", "dropped");
     mw::SetUserValue(ie::kTypedUrls, "url1", "http://Keep.zo\xEB.example/");
     mw::SetUserValue(ie::kTypedUrls, "url2", "http://drop.example/");
-    const std::string erased = data + "\\b.tmp";
-    ts::WriteFile(erased, "plug-in b's");
     const std::string program = ts::ProgramDir() + "\\";
+    // Two plug-ins, one named beyond ASCII, each erasing a file of its own.
+    std::vector<std::string> erased;
+    for (const std::wstring& name : {cafe, std::wstring(L"b")}) {
+      erased.push_back(data + "\\" + rt::NumberText(erased.size()) + ".tmp");
+      ts::WriteFile(erased.back(), "a plug-in's");
+      ts::WriteWideFile(rt::ToWide(program) + L"plugins\\" + name + L".vk",
+                        Bytes(format, {name, L"Morvane", L"A test plug-in", L"files",
+                                       L"file=" + rt::ToWide(erased.back()) + L",0", L"registry"},
+                              false));
+    }
     ts::WriteFile(program + "cookies.vel", Bytes(format, {L"user@a[1].txt", zoe}, true));
     ts::WriteFile(program + "url.vel", Bytes(format, {L"http://keep.zo\u00EB.example/", L"http://never.example/"}, true));
-    ts::WriteFile(program + "slectplg.cln", Bytes(format, {L"b"}, true));
-    ts::WriteFile(program + "plugins\\b.vk",
-                  Bytes(format, {L"b", L"Morvane", L"A test plug-in", L"files", L"file=" + rt::ToWide(erased) + L",0",
-                                 L"registry"},
-                        false));
+    ts::WriteFile(program + "slectplg.cln", Bytes(format, {cafe, L"b"}, true));
 
     f.chameleonButton5_Click();
     EXPECT_EQ(ts::ReadFile(folder + "\\user@a[1].txt"), "kept");
@@ -93,13 +100,18 @@ TEST_F(EditedFiles, AnEraseRunTakesTheListsWhateverSavedThem) {
     // The kept address as it was typed, the one never typed as the line has it, no control
     // character in either; the dropped one is gone.
     EXPECT_EQ(TypedAddresses(), (std::vector<std::wstring>{L"http://Keep.zo\u00EB.example/", L"http://never.example/"}));
-    EXPECT_FALSE(ts::Exists(erased)) << "plug-in b ran";
-    ASSERT_EQ(f.View100.Count(), 3);
-    EXPECT_EQ(f.View100.SubItem(3, 1), "Done");
-    std::vector<std::string> selection;
+    for (const std::string& e : erased) EXPECT_FALSE(ts::Exists(e)) << e << ": its plug-in ran";
+    // A status row for each plug-in, named as the plug-in is; every step done.
+    ASSERT_EQ(f.View100.Count(), 4);
+    EXPECT_EQ(f.View100.Text(3), rt::ToAnsi(cafe));
+    EXPECT_EQ(f.View100.Text(4), "b");
+    for (int row = 1; row <= 4; ++row) EXPECT_EQ(f.View100.SubItem(row, 1), "Done") << row;
+    std::vector<rt::UserLine> selection;
     EXPECT_EQ(plugins::ReadSelection(selection), rt::UserTextRead::Read);
-    EXPECT_EQ(selection, (std::vector<std::string>{"b"})) << "the selection survives";
-    for (int row = 1; row <= 2; ++row) EXPECT_EQ(f.View100.SubItem(row, 1), "Done");
+    std::vector<std::wstring> selected;
+    for (const rt::UserLine& line : selection) selected.push_back(line.wide);
+    std::sort(selected.begin(), selected.end());
+    EXPECT_EQ(selected, (std::vector<std::wstring>{cafe, L"b"})) << "the selection survives";
   }
 }
 

@@ -233,13 +233,16 @@ TEST_F(Cookies, KeptCookiesAreNeverTouched) {
   EXPECT_FALSE(ts::Exists(folder + "\\b.txt"));
   EXPECT_EQ(ts::ReadFile(kept), "keep");
 
-  // A keep list that cannot be read keeps every cookie, and the rows say nothing was erased.
+  // A keep list that cannot be read keeps every cookie, the rows say nothing was erased, and the
+  // step fails.
+  EXPECT_EQ(f.View100.SubItem(1, 1), "Done");
   Cookie("c.txt", "c");
   HANDLE lock = CreateFileA(keepList.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   f.chameleonButton5_Click();
   CloseHandle(lock);
   EXPECT_EQ(mw::DetailRows(f), (Rows{Row("c.txt", "<FAILED>"), Row("Kept.txt", "<FAILED>"), Row("ro.txt", "<FAILED>")}));
   EXPECT_EQ(f.txtfilecount.Text(), "0");
+  EXPECT_EQ(f.View100.SubItem(1, 1), "Failed");
   EXPECT_TRUE(ts::Exists(folder + "\\c.txt"));
   SetFileAttributesA(ro.c_str(), FILE_ATTRIBUTE_NORMAL);
 }

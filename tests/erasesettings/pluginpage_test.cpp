@@ -154,16 +154,40 @@ TEST_F(Plugins, SelectAllAndSelectNone) {
               kAlphaRegistry + "HKEY_CURRENT_USER\\Software\\Gamma,Last,4\r\n");
 }
 
-TEST_F(Plugins, ASelectionThatCannotBeReadIsNotRewritten) {
-  ts::WriteFile(ts::ProgramDir() + "\\slectplg.cln", "alpha\r\n");
+// A selection the page cannot read (another program holds it, or it is no text) is said; it is not
+// rewritten by the opening nor by a click that changes no tick, but by the first change of a tick,
+// which saves what the page shows.
+TEST_F(Plugins, ASelectionThatCannotBeReadIsSaidAndRewrittenOnlyWhenATickChanges) {
+  using namespace std::string_literals;
+  const std::string selection = ts::ProgramDir() + "\\slectplg.cln";
   ts::WriteFile(ts::ProgramDir() + "\\plgfile.cln", "C:\\alpha\\a.log\r\n");
-  HANDLE lock = CreateFileA((ts::ProgramDir() + "\\slectplg.cln").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
-  Form2& f = OpenPage();
-  CloseHandle(lock);
-  EXPECT_EQ(f.View1.Count(), 3);
-  EXPECT_EQ(Cln("slectplg.cln"), "alpha\r\n");
-  EXPECT_EQ(Cln("plgfile.cln"), "C:\\alpha\\a.log\r\n");
+  for (bool locked : {true, false}) {
+    SCOPED_TRACE(locked ? "held by another program" : "no text");
+    const std::string bytes = locked ? "alpha\r\n"s : "a\0l\0p\0h\0a\0\r\0\n\0"s;  // UTF-16 without its mark
+    ts::WriteFile(selection, bytes);
+    HANDLE lock = locked ? CreateFileA(selection.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)
+                         : INVALID_HANDLE_VALUE;
+    Form2& f = OpenPage();
+    if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
+    EXPECT_EQ(Rows(f), (Lines{"alpha", "beta ", "gamma"}));
+    ASSERT_TRUE(MessageForm().IsLoaded());
+    EXPECT_EQ(MessageForm()->Label1.Caption(), "Plug-ins");
+    EXPECT_EQ(MessageForm()->Text1.Text(),
+              "The plug-in selection could not be read, so no plug-in is ticked here, and runs erase nothing by "
+              "plug-ins. It is left as it is until you change a tick. Close the program that holds it, or save it "
+              "again as text, and open this page again:\r" + selection);
+    MessageForm().Reset();
+    es::ClickRowText(f.View1, 1);  // picks the row for Info or Delete
+    EXPECT_EQ(Cln("slectplg.cln"), bytes);
+    EXPECT_EQ(Cln("plgfile.cln"), "C:\\alpha\\a.log\r\n");
+    es::ClickRowBox(f.View1, 3);
+    ExpectSaved("gamma\r\n", "", "", "HKEY_CURRENT_USER\\Software\\Gamma,Last,4\r\n");
+    es::ClickRowText(f.View1, 1);
+    EXPECT_EQ(Cln("slectplg.cln"), "gamma\r\n");
+    f.chameleonButton4.PerformClick();
+    ErasingSettings().Reset();
+    ts::WriteFile(ts::ProgramDir() + "\\plgfile.cln", "C:\\alpha\\a.log\r\n");
+  }
 }
 
 // A tick that cannot be saved (another program holds a work list) is said; the next one saves.

@@ -319,6 +319,33 @@ TEST_F(PluginList, FilesWhoseNamesDifferOnlyInBlanksOrCaseGiveOneRow) {
   EXPECT_EQ(ts::ReadFile(plugins::FileListFile()), "C:\\leading.txt\r\n");
 }
 
+// A line names one plug-in: by its text in the code page first (what the program writes), then as
+// the wide text it is, then as the text it spells as UTF-8. A name the code page cannot spell names
+// none, and the rest of the selection is taken all the same.
+TEST_F(PluginList, ALineNamesOnePluginByTheFirstOfItsSpellingsThatNamesOne) {
+  Plugin("b.vk");
+  Plugin("Caf\xE9.vk");             // "Caf\u00E9"
+  Plugin("Caf\xC3\xA9.vk");         // the same letters as UTF-8, taken as the code page's
+  ts::WriteWideFile(rt::ToWide(ts::ProgramDir()) + L"\\plugins\\\u65E5\u672C.vk", "T\r\nP\r\nD\r\nfiles\r\nregistry\r\n");
+  struct Case {
+    const char* what;
+    std::string bytes;
+    Lines ticked;
+  } cases[] = {
+      {"UTF-16: a name the code page lacks, and b", std::string("\xFF\xFE\xE5\x65\x2C\x67\r\0\n\0b\0", 12), {"b"}},
+      {"the code page's reading first", "Caf\xC3\xA9\r\n", {"Caf\xC3\xA9"}},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" "Caf\xC3\xA9\r\n", {"Caf\xE9"}},
+      {"the code page", "caf\xC9\t\r\n", {"Caf\xE9"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.View1.Clear();
+    Select(c.bytes);
+    EXPECT_EQ(Fill(), plugins::PluginListFill::Ticked);
+    EXPECT_EQ(Ticked(), c.ticked);
+  }
+}
+
 TEST_F(PluginList, ASelectionThatCannotBeReadTicksNothingAndSaysSo) {
   Plugin("a.vk");
   Select("a\r\n");

@@ -580,26 +580,37 @@ TEST_F(Passes, HandEditedWorkListsAreCheckedAgain) {
   EXPECT_EQ(f.List11.Items(), (Rows{"HKEY_CURRENT_USER\\Software\\VelkPlug\\X,1"}));
 }
 
-TEST_F(Passes, ASelectionThatCannotBeReadKeepsItsFilesAndTheRunUsesThem) {
+// A selection that cannot be read (another program holds it, or it is no text) names no plug-in the
+// run can know: the run erases nothing by plug-ins, not by the work lists an earlier selection left
+// either, and its plug-in row fails; the file stays as it is.
+TEST_F(Passes, ASelectionThatCannotBeReadErasesNothingByPluginsAndItsRowFails) {
   std::string a = File("a.tmp");
-  std::string b = File("b.tmp");
   Plugin("a", {"file=" + a + ",0"}, {});
-  Plugin("b", {"file=" + b + ",0"}, {});
-  Select("a\r\n");
   Form1& f = Main();
   f.Load();
-  f.chameleonButton6_Click();
-  std::string before = ts::ReadFile(plugins::FileListFile());
-  ASSERT_EQ(before, a + "\r\n");
-  // Another program holds the selection file: the run cannot tell what is selected, so it
-  // rewrites nothing and takes the work lists as they are.
-  HANDLE lock = CreateFileA((ts::ProgramDir() + "\\slectplg.cln").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
-  f.chameleonButton5_Click();
-  CloseHandle(lock);
-  EXPECT_EQ(ts::ReadFile(ts::ProgramDir() + "\\slectplg.cln"), "a\r\n");
-  EXPECT_FALSE(ts::Exists(a));
-  EXPECT_TRUE(ts::Exists(b));
+  const std::string selection = ts::ProgramDir() + "\\slectplg.cln";
+  using namespace std::string_literals;
+  for (bool locked : {true, false}) {
+    SCOPED_TRACE(locked ? "held by another program" : "no text");
+    Select("a\r\n");
+    f.chameleonButton6_Click();
+    ASSERT_EQ(ts::ReadFile(plugins::FileListFile()), a + "\r\n");
+    const std::string bytes = locked ? "a\r\n"s : "a\0\r\0\n\0"s;  // UTF-16 without its mark
+    ts::WriteFile(selection, bytes);
+    HANDLE lock = locked ? CreateFileA(selection.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)
+                         : INVALID_HANDLE_VALUE;
+    for (bool erase : {false, true}) {
+      SCOPED_TRACE(erase ? "erase run" : "test run");
+      erase ? f.chameleonButton5_Click() : f.chameleonButton6_Click();
+      EXPECT_TRUE(ts::Exists(a));
+      EXPECT_EQ(f.View200.Count(), 0);
+      ASSERT_EQ(f.View100.Count(), 1);
+      EXPECT_EQ(f.View100.Text(1), "Plug-ins");
+      EXPECT_EQ(f.View100.SubItem(1, 1), "Failed");
+    }
+    if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
+    EXPECT_EQ(ts::ReadFile(selection), bytes);
+  }
 }
 
 // A status row says "Done" only for a plug-in whose entries the pass walked: not for one whose file
