@@ -12,15 +12,10 @@
 
 namespace {
 
+using settings::ExplorerValue;
 using settings::kExplorerMain;
 using settings::kStartPage;
 using settings::kWindowTitle;
-
-std::string ExplorerValue(const char* name) {
-  std::string text;
-  ReadRegString(HKEY_CURRENT_USER, kExplorerMain, name, text);
-  return text;
-}
 
 bool SameText(const std::string& a, const std::string& b) { return rt::LCase(rt::Trim(a)) == rt::LCase(rt::Trim(b)); }
 

@@ -329,11 +329,8 @@ void Form3::Form_Load() {
   CenterOnScreen();
 
   // The home page as Internet Explorer has it now; a value that holds no text shows none.
-  for (auto [box, name] : {std::pair{&Text10, settings::kStartPage}, std::pair{&Text20, settings::kWindowTitle}}) {
-    std::string text;
-    ReadRegString(HKEY_CURRENT_USER, settings::kExplorerMain, name, text);
-    box->SetText(text);
-  }
+  Text10.SetText(settings::ExplorerValue(settings::kStartPage));
+  Text20.SetText(settings::ExplorerValue(settings::kWindowTitle));
 
   // The option flags. A box that the stored value changes stores it again, as a click would.
   for (int i = 0; i <= 7; ++i) {

@@ -87,15 +87,12 @@ std::vector<Form3::StoredValue> Form3::HomePageValues() {
   std::vector<StoredValue> values;
   auto add = [this, &values](forms::TextBox& box, const forms::Label& caption, const char* explorerName,
                              const char* protectedName, forms::TextBox Form1::*guardCopy) {
-    auto explorerValue = [explorerName] {
-      std::string text;
-      ReadRegString(HKEY_CURRENT_USER, settings::kExplorerMain, explorerName, text);
-      return text;
-    };
-    auto show = [&box, explorerValue] { box.SetText(explorerValue()); };
+    auto show = [&box, explorerName] { box.SetText(settings::ExplorerValue(explorerName)); };
     values.push_back({caption.Caption(),
                       {&box},
-                      [&box, explorerValue] { return rt::Trim(explorerValue()) == rt::Trim(box.Text()); },
+                      [&box, explorerName] {
+                        return rt::Trim(settings::ExplorerValue(explorerName)) == rt::Trim(box.Text());
+                      },
                       [&box, explorerName] {
                         return WriteRegStringKeepingKind(HKEY_CURRENT_USER, settings::kExplorerMain, explorerName,
                                                          rt::Trim(box.Text()))

@@ -80,4 +80,10 @@ bool Write(const std::string& subKey, const std::string& valueName, const std::s
 
 bool IsOn(const std::string& subKey, const std::string& valueName) { return rt::IsOn(Read(subKey, valueName)); }
 
+std::string ExplorerValue(const char* name) {
+  std::string text;
+  ReadRegString(HKEY_CURRENT_USER, kExplorerMain, name, text);
+  return text;
+}
+
 }  // namespace settings

@@ -114,4 +114,8 @@ inline bool Write(const std::string& valueName, const std::string& text) { retur
 // True when a flag setting, taken as a number, is 1.
 bool IsOn(const std::string& subKey, const std::string& valueName);
 
+// Internet Explorer's value of that name under kExplorerMain, as stored ("" when it is missing or
+// holds no text).
+std::string ExplorerValue(const char* name);
+
 }  // namespace settings
