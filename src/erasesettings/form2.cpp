@@ -1,8 +1,6 @@
 #include "erasesettings/form2.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -101,19 +99,6 @@ controls::ButtonSettings SettingsButton(controls::PicturePositionKind position =
 }
 
 HBITMAP Picture(const char* key, int size) { return icons::ToolbarPicture(key, size, GetSysColor(COLOR_BTNFACE)); }
-
-// A stored box value the box takes: a whole number 0, 1 or 2 (blanks around it allowed).
-bool StoredBoxValue(const std::string& text, int& value) {
-  std::string t = rt::Trim(text);
-  if (t.empty()) return false;
-  char* end = nullptr;
-  double v = std::strtod(t.c_str(), &end);
-  if (*end != '\0' || !std::isfinite(v)) return false;
-  double r = std::nearbyint(v);
-  if (r < 0 || r > 2) return false;
-  value = static_cast<int>(r);
-  return true;
-}
 
 }  // namespace
 
@@ -377,21 +362,23 @@ void Form2::SetCaptions() {
   }
 }
 
-// Each box takes its stored value; a change stores it again through the box's own click handling.
+// Each box shows its category as the runs take it (ticked: the runs erase it); showing the stored
+// values stores nothing, and sets no plug-in tick.
 void Form2::RestoreBoxes() {
+  showing_ = true;
   for (int i = 0; i <= kLastBox; ++i) {
     rt::YieldIfDue();
-    if (!IsLoaded()) return;  // closed from outside meanwhile
-    std::string stored;
-    ReadRegString(HKEY_LOCAL_MACHINE, settings::KeyPath(settings::kOptionWin), rt::NumberText(i), stored);
-    int value = 0;
-    if (StoredBoxValue(stored, value)) Check1[i].SetValue(value);
+    if (!IsLoaded()) break;  // closed from outside meanwhile
+    Check1[i].SetValue(settings::IsOn(settings::kOptionWin, rt::NumberText(i)) ? forms::CheckBox::kChecked
+                                                                              : forms::CheckBox::kUnchecked);
   }
+  showing_ = false;
 }
 
 // --- the category boxes -------------------------------------------------------------------------------
 
 void Form2::Check1_Click(int Index) {
+  if (showing_) return;
   settings::Write(settings::kOptionWin, rt::NumberText(Index), rt::NumberText(Check1[Index].Value()));
   if (Index == 14 || Index == 15) PluginBoxAction(Index);
 }

@@ -117,6 +117,7 @@ class Form2 : public forms::Form {
   void Save(int kind, std::function<void()> work);
 
   bool listFilled_ = false;  // the plug-in list has been filled from the folder at least once
+  bool showing_ = false;     // the boxes are being set to what is stored: nothing to store
   bool tickSaved_ = false;   // the tick of the current click has been saved already
   // The selection file could not be read when the list was filled: the ticks shown are not the
   // user's, so it is rewritten only when the user changes a tick.

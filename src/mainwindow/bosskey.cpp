@@ -35,6 +35,11 @@ int BossKeyCode(const std::string& stored) {
   return letter.size() == 1 && letter[0] >= 'A' && letter[0] <= 'Z' ? letter[0] : 0;
 }
 
+bool Form1::BossKeyTaken() const {
+  int key = BossKeyCode(settings::Read(settings::kBossKey));
+  return hk1.KeyCode() == key && (key == 0 || hk1.Registered());
+}
+
 bool Form1::BossKeyChanged() {
   int key = BossKeyCode(settings::Read(settings::kBossKey));
   // No letter chosen: no boss key.

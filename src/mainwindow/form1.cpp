@@ -276,6 +276,8 @@ void Form1::Form_Load() {
   // 8. The protected home page.
   Text12.SetText(rt::Trim(settings::Read(settings::kHomePage)));
   Text13.SetText(settings::Read(settings::kTitlePage));
+  homePageKind_ = TextKindOf(HKEY_LOCAL_MACHINE, settings::KeyPath(), settings::kHomePage);
+  titlePageKind_ = TextKindOf(HKEY_LOCAL_MACHINE, settings::KeyPath(), settings::kTitlePage);
 
   // 9. Stealth mode and its show/hide key.
   SetupStealth();
@@ -324,7 +326,14 @@ bool Form1::RegisterStealthKey() {
   int key = ShowHideKeyCode(settings::Read(settings::kShowHideKey));
   if (!key || !settings::IsOn(settings::kOptionOption, settings::kOptStealth) || !hWnd()) return true;
   stealthKey_ = showHideKey_.RegisterShowHideKey(hWnd(), MOD_ALT, static_cast<UINT>(key)) != 0;
+  stealthKeyCode_ = stealthKey_ ? key : 0;
   return stealthKey_;
+}
+
+bool Form1::ShowHideKeyTaken() const {
+  int key = ShowHideKeyCode(settings::Read(settings::kShowHideKey));
+  if (!key || !settings::IsOn(settings::kOptionOption, settings::kOptStealth) || !hWnd()) return !stealthKey_;
+  return stealthKey_ && stealthKeyCode_ == key;
 }
 
 int ShowHideKeyCode(const std::string& stored) {

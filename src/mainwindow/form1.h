@@ -5,6 +5,7 @@
 // keeps the requests for them and the life cycle around them.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <map>
 #include <optional>
@@ -89,6 +90,14 @@ class Form1 : public forms::Form, private runs::RunHost {
   // released. False when the system refused the new key (another program holds it).
   bool BossKeyChanged();
   bool ShowHideKeyChanged();
+  // Whether the key registered is the one the stored letter gives (the show/hide key is one only in
+  // stealth mode): what the options window shows is in effect.
+  bool BossKeyTaken() const;
+  bool ShowHideKeyTaken() const;
+  // The options window stored a protected start page or title (settings::kHomePage or
+  // settings::kTitlePage), as text of this kind: the guard protects it from now on, and its "Yes"
+  // puts it back as that kind.
+  void ProtectedValueStored(const char* protectedName, const std::string& text, DWORD kind);
   // Lists the Internet Explorer windows into IEWindows; without one, says so and ends the program.
   // Nothing calls it.
   void CheckIEWindows();
@@ -183,7 +192,15 @@ class Form1 : public forms::Form, private runs::RunHost {
   bool runRebuilding_ = false;
   bool ended_ = false;
   bool stealthKey_ = false;  // the show/hide key is registered: minimising leaves no tray icon
+  int stealthKeyCode_ = 0;   // and its key code
   bool ticking_ = false;
+  // The kinds of the protected start page and title (REG_EXPAND_SZ or REG_SZ), held with them.
+  DWORD homePageKind_ = REG_SZ;
+  DWORD titlePageKind_ = REG_SZ;
+  // What the guard found when an answer could not be stored (the protected values and the
+  // browser's, trimmed and in lower case): it was said then, and is not asked again until one of
+  // them changes.
+  std::optional<std::array<std::string, 4>> unstoredAnswer_;
   long long lastScheduledMinute_ = -1;  // the clock minute of the last scheduled run started
   std::deque<Request> pending_;
   bool exitRunWaiting_ = false;  // the erase at shutdown was asked for and has not finished yet

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "options/form3.h"
 #include "runtime/seams.h"
 #include "runtime/text.h"
 #include "shared/schedule.h"
@@ -41,31 +42,71 @@ void Form1::Timer1_Timer() {
 // Puts Internet Explorer's start page and window title back when something has changed them, or
 // takes the new ones as the protected ones: the user decides. A protected value that is empty
 // protects nothing: the browser's is neither compared, nor written, nor taken (a start page or a
-// title may be protected alone).
+// title may be protected alone). "Yes" puts a value back as the kind it was protected as (an
+// expandable start page stays one the browser expands); "No" protects the browser's value as the
+// kind it is. The guard's copies change only with what was stored, and an answer that could not
+// be stored is said once: the question comes again when one of the values changes.
 void Form1::HomePageGuard() {
   if (!settings::IsOn("", settings::kProtectHome)) return;
   struct Guarded {
     forms::TextBox& copy;
+    DWORD& kind;
     const char* explorerName;
     const char* protectedName;
     bool Protected() const { return !rt::Trim(copy.Text()).empty(); }
     bool Changed() const { return Protected() && !SameText(copy.Text(), ExplorerValue(explorerName)); }
   };
-  const Guarded guarded[] = {{Text12, kStartPage, settings::kHomePage}, {Text13, kWindowTitle, settings::kTitlePage}};
-  if (std::none_of(std::begin(guarded), std::end(guarded), [](const Guarded& g) { return g.Changed(); })) return;
+  const Guarded guarded[] = {{Text12, homePageKind_, kStartPage, settings::kHomePage},
+                             {Text13, titlePageKind_, kWindowTitle, settings::kTitlePage}};
+  // A value the browser holds as protected is protected as the kind it holds it as (a copy stored
+  // before its kind was kept learns it here).
+  for (const Guarded& g : guarded)
+    if (g.Protected() && !g.Changed()) g.kind = TextKindOf(HKEY_CURRENT_USER, kExplorerMain, g.explorerName);
+  if (std::none_of(std::begin(guarded), std::end(guarded), [](const Guarded& g) { return g.Changed(); })) {
+    unstoredAnswer_.reset();
+    return;
+  }
+  auto found = [this] {
+    auto folded = [](const std::string& t) { return rt::LCase(rt::Trim(t)); };
+    return std::array<std::string, 4>{folded(Text12.Text()), folded(Text13.Text()), folded(ExplorerValue(kStartPage)),
+                                      folded(ExplorerValue(kWindowTitle))};
+  };
+  if (unstoredAnswer_ && *unstoredAnswer_ == found()) return;
+  unstoredAnswer_.reset();
   std::string question = Lang("016");
   if (rt::Trim(question).empty())
     question = "The start page or window title of Internet Explorer has been changed. Put the protected ones back?";
   int answer = rt::MsgBox(hWnd(), question, "Velk Rezeza Pro", MB_YESNO | MB_ICONEXCLAMATION);
+  bool stored = true;
   for (const Guarded& g : guarded) {
     if (answer == IDNO && g.Protected()) {
       std::string taken = ExplorerValue(g.explorerName);
-      settings::Write(g.protectedName, taken);
-      g.copy.SetText(rt::Trim(taken));
+      DWORD kind = TextKindOf(HKEY_CURRENT_USER, kExplorerMain, g.explorerName);
+      if (WriteRegStringAs(HKEY_LOCAL_MACHINE, settings::KeyPath(), g.protectedName, taken, kind)) {
+        g.copy.SetText(rt::Trim(taken));
+        g.kind = kind;
+      } else {
+        stored = false;
+      }
     } else if (answer == IDYES && g.Changed()) {
-      WriteRegStringKeepingKind(HKEY_CURRENT_USER, kExplorerMain, g.explorerName, rt::Trim(g.copy.Text()));
+      stored = WriteRegStringAs(HKEY_CURRENT_USER, kExplorerMain, g.explorerName, rt::Trim(g.copy.Text()), g.kind) &&
+               stored;
     }
   }
+  // An options window open meanwhile shows the browser's values as they are now.
+  if (OptionsWindow().IsLoaded()) OptionsWindow()->ExplorerValuesChanged();
+  if (stored) return;
+  unstoredAnswer_ = found();
+  std::string notice = Lang.Or("286", "Your answer could not be stored: Internet Explorer's start page and title, or "
+                                      "their protected copies, cannot be written. The question comes again when "
+                                      "they change.");
+  rt::MsgBox(hWnd(), notice, "Velk Rezeza Pro", MB_OK | MB_ICONEXCLAMATION);
+}
+
+void Form1::ProtectedValueStored(const char* protectedName, const std::string& text, DWORD kind) {
+  const bool page = std::string(protectedName) == settings::kHomePage;
+  (page ? Text12 : Text13).SetText(rt::Trim(text));
+  (page ? homePageKind_ : titlePageKind_) = kind == REG_EXPAND_SZ ? REG_EXPAND_SZ : REG_SZ;
 }
 
 // Starts the erase run when the stored next run is due, after moving the next run on: one

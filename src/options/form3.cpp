@@ -13,8 +13,8 @@
 #include "runtime/text.h"
 #include "shared/icons.h"
 #include "shared/language.h"
+#include "shared/registry.h"
 #include "shared/settings.h"
-#include "shared/storage.h"
 #include "shared/wipe.h"
 
 const char* const Form3::kLanguagePage = "http://www.morvane.example/languages.htm";
@@ -28,13 +28,11 @@ std::string StartupCommand() {
   return "\"" + rt::JoinPath(rt::ProgramFolder(), "Velk Rezeza Pro.exe") + "\" s";
 }
 
-void SetStartupEntry(bool on) {
-  for (const char* key : settings::kRunKeys) {
-    if (on)
-      WriteRegString(HKEY_CURRENT_USER, key, settings::kStartupEntry, StartupCommand());
-    else
-      fDeleteValue("HKCU", key, settings::kStartupEntry);
-  }
+// Windows starts the programs of "...\windows\currentversion\run" at log-on.
+bool StartupEntryPresent() {
+  reg::Held entry;
+  return reg::ReadHeld(HKEY_CURRENT_USER, settings::kRunKeys[1], settings::kStartupEntry, entry) == ERROR_SUCCESS &&
+         entry.present;
 }
 
 Form3::Form3()
@@ -332,12 +330,8 @@ void Form3::Form_Load() {
   Text10.SetText(settings::ExplorerValue(settings::kStartPage));
   Text20.SetText(settings::ExplorerValue(settings::kWindowTitle));
 
-  // The option flags. A box that the stored value changes stores it again, as a click would.
-  for (int i = 0; i <= 7; ++i) {
-    std::string stored = settings::Read(settings::kOptionOption, rt::NumberText(i));
-    int state = static_cast<int>(rt::ValInt(stored));
-    Check1[i].SetValue(state);  // a value the box does not take leaves it clear
-  }
+  // The option flags as the program goes by them.
+  for (int i = 0; i <= 7; ++i) ShowFlag(i);
 
   LoadSchedule();
 
@@ -355,24 +349,25 @@ void Form3::Form_Load() {
     Combo2.AddItem(std::string(1, c));
     Combo3.AddItem(std::string(1, c));
   }
-  std::string key = rt::Trim(settings::Read(settings::kShowHideKey));
-  if (key.empty())
+  // Each key as the main window registers it; nothing stored shows "A" and "U".
+  std::string key = settings::Read(settings::kShowHideKey);
+  if (rt::Trim(key).empty())
     Combo2.SetListIndex(0);
   else
-    Combo2.SetText(key);  // no such letter: none selected, and "Apply" stores ""
-  std::string boss = rt::Trim(settings::Read(settings::kBossKey));
-  if (boss.empty())
+    ShowKey(Combo2, key, ShowHideKeyCode);
+  std::string boss = settings::Read(settings::kBossKey);
+  if (rt::Trim(boss).empty())
     Combo3.SetListIndex(20);  // "U"
   else
-    Combo3.SetText(boss);
+    ShowKey(Combo3, boss, BossKeyCode);
 
   double action = rt::Val(settings::Read(settings::kOptionBoss, settings::kBossAction));
   if (action == 1) Option7.SetValue(true);
   if (action == 2) Option8.SetValue(true);
   if (action == 3) Option9.SetValue(true);
 
-  LoadScheduleBoxes();
-  // What the general "Apply" compares with: it stores only what the user changes from here on.
+  ShowScheduleBoxes();
+  // What the user changes from here on.
   stored_.TakeAll(*this);
   Show();
 }
@@ -467,12 +462,54 @@ void Form3::chameleonButton8_Click() { ShowPage(Frame5); }
 // --- the option flags -------------------------------------------------------------------------------
 
 void Form3::Check1_Click(int Index) {
-  std::string state = rt::NumberText(Check1[Index].Value());
-  settings::Write(settings::kOptionOption, rt::NumberText(Index), state);
-  // The home-page guard works while "protect_home" is on: this box is its switch.
-  if (Index == 0) settings::Write(settings::kProtectHome, state);
-  // Windows starts the program at log-on only while the box is ticked.
-  if (Index == 2) SetStartupEntry(Check1[Index].Value() == forms::CheckBox::kChecked);
+  if (showing_) return;
+  Store({FlagValue(Index)}, Which::Page);
+}
+
+bool Form3::FlagOn(int i) const {
+  switch (i) {
+    case 0:  // the home-page guard works while "protect_home" is on
+      return settings::IsOn("", settings::kProtectHome);
+    case 2:
+      return StartupEntryPresent();
+    case 4:  // the main window erases at a start by Windows when "winstart" is on
+      return settings::IsOn(settings::kTimer, settings::kWinStart);
+    default:
+      return settings::IsOn(settings::kOptionOption, rt::NumberText(i));
+  }
+}
+
+Form3::StoredValue Form3::FlagValue(int i) {
+  return {Check1[i].Caption(),
+          {&Check1[i]},
+          [this, i] { return FlagOn(i) == (Check1[i].Value() == forms::CheckBox::kChecked); },
+          [this, i] { return StoreFlag(i); },
+          [this, i] { ShowFlag(i); }};
+}
+
+// Showing what is in effect stores nothing.
+void Form3::ShowFlag(int i) {
+  showing_ = true;
+  Check1[i].SetValue(FlagOn(i) ? forms::CheckBox::kChecked : forms::CheckBox::kUnchecked);
+  showing_ = false;
+}
+
+// Box i's state as value "i" of option\option. Box 0 is also the guard's switch, and box 2 the
+// start-up entry in both Run keys: each of the two is stored whole or not at all.
+Form3::Outcome Form3::StoreFlag(int i) {
+  const bool on = Check1[i].Value() == forms::CheckBox::kChecked;
+  const std::string state = on ? "1" : "0";
+  reg::Batch batch;
+  bool stored = batch.Write(HKEY_LOCAL_MACHINE, settings::KeyPath(settings::kOptionOption), rt::NumberText(i), state);
+  if (stored && i == 0) stored = batch.Write(HKEY_LOCAL_MACHINE, settings::KeyPath(), settings::kProtectHome, state);
+  if (stored && i == 2) {
+    for (const char* key : settings::kRunKeys) {
+      stored = stored && (on ? batch.Write(HKEY_CURRENT_USER, key, settings::kStartupEntry, StartupCommand())
+                             : batch.Delete(HKEY_CURRENT_USER, key, settings::kStartupEntry));
+    }
+  }
+  if (stored) return Outcome::Stored;
+  return batch.PutBack() ? Outcome::Failed : Outcome::Partial;
 }
 
 // --- Apply and closing ----------------------------------------------------------------------------------
@@ -491,23 +528,33 @@ void Form3::chameleonButton9_Click() {
 }
 
 void Form3::Store(const std::vector<StoredValue>& values, Which which) {
-  std::vector<std::string> failed;
+  std::vector<std::string> failed, partial;
   for (const StoredValue& v : values) {
-    if (which == Which::NotInEffect && v.inEffect()) continue;
+    if (!(which == Which::Page && v.always) && v.inEffect()) continue;
     Outcome outcome = v.store();
     // A value refused stays shown as the user set it, to be put right: the notice said it was not
     // taken. One that could not be written shows what is in effect instead.
-    if (outcome == Outcome::Failed) {
+    if (outcome == Outcome::Failed || outcome == Outcome::Partial) {
       v.show();
-      if (std::find(failed.begin(), failed.end(), v.name) == failed.end()) failed.push_back(v.name);
+      std::vector<std::string>& names = outcome == Outcome::Failed ? failed : partial;
+      if (std::find(names.begin(), names.end(), v.name) == names.end()) names.push_back(v.name);
     }
     if (outcome != Outcome::Refused) stored_.Take(v.from);
   }
-  if (failed.empty()) return;
-  std::string text = Lang.Or("296", "These settings could not be stored, so they stay as they were. The window shows "
-                                    "them as they are:");
-  for (const std::string& name : failed) text += "\r\n" + rt::Trim(name);
-  rt::MsgBox(hWnd(), text, "Velk Rezeza Pro", MB_OK | MB_ICONEXCLAMATION);
+  std::string text;
+  auto say = [&text](const std::string& heading, const std::vector<std::string>& names) {
+    if (names.empty()) return;
+    if (!text.empty()) text += "\r\n\r\n";
+    text += heading;
+    for (const std::string& name : names) text += "\r\n" + rt::Trim(name);
+  };
+  say(Lang.Or("296", "These settings could not be stored, so they stay as they were. The window shows them as they "
+                     "are:"),
+      failed);
+  say(Lang.Or("285", "These settings could not be stored whole, and what was written of them could not be put back "
+                     "either. The window shows them as they are now:"),
+      partial);
+  if (!text.empty()) rt::MsgBox(hWnd(), text, "Velk Rezeza Pro", MB_OK | MB_ICONEXCLAMATION);
 }
 
 // The general page's values have no "Apply" of their own.
@@ -532,29 +579,37 @@ std::vector<Form3::StoredValue> Form3::GeneralValues() {
       // In stealth mode the new key shows and hides the main window from now on.
       {rt::Trim(Label2[12].Caption()) + " " + Combo2.Text(),
        {&Combo2},
-       [this] { return SameKey(settings::kShowHideKey, Combo2, ShowHideKeyCode); },
        [this] {
-         return StoreKeyLetter(settings::kShowHideKey, Combo2, &Form1::ShowHideKeyChanged, "Alt+", "261",
+         return Combo2.Text() == ShownLetter(settings::Read(settings::kShowHideKey), ShowHideKeyCode) &&
+                (!MainFormInstance().IsLoaded() || MainForm().ShowHideKeyTaken());
+       },
+       [this] {
+         return StoreKeyLetter(settings::kShowHideKey, Combo2, ShowHideKeyCode, &Form1::ShowHideKeyChanged, "Alt+", "261",
                                "The key that shows and hides Velk Rezeza Pro could not be set: another program uses "
                                "it. Until it is free, or another letter is chosen, the window goes to the "
                                "notification area when it is minimised.");
        },
-       [this] { ShowKey(Combo2, ShowHideKeyCode(settings::Read(settings::kShowHideKey))); }},
+       [this] { ShowKey(Combo2, settings::Read(settings::kShowHideKey), ShowHideKeyCode); }},
   };
 }
 
-bool Form3::SameKey(const char* setting, const forms::ComboBox& box, int (*codeOf)(const std::string&)) {
-  return codeOf(settings::Read(setting)) == codeOf(box.Text());
+std::string Form3::ShownLetter(const std::string& stored, int (*codeOf)(const std::string&)) {
+  int code = codeOf(stored);
+  return code >= 'A' && code <= 'Z' ? std::string(1, static_cast<char>(code)) : "";
 }
 
-void Form3::ShowKey(forms::ComboBox& box, int code) {
-  if (!code || !box.SetText(std::string(1, static_cast<char>(code)))) box.SetListIndex(-1);
+void Form3::ShowKey(forms::ComboBox& box, const std::string& stored, int (*codeOf)(const std::string&)) {
+  std::string letter = ShownLetter(stored, codeOf);
+  if (letter.empty() || !box.SetText(letter)) box.SetListIndex(-1);
 }
 
-Form3::Outcome Form3::StoreKeyLetter(const char* setting, const forms::ComboBox& box, bool (Form1::*takeKey)(),
+Form3::Outcome Form3::StoreKeyLetter(const char* setting, const forms::ComboBox& box,
+                                     int (*codeOf)(const std::string&), bool (Form1::*takeKey)(),
                                      const std::string& modifiers, const char* refusedKey, const std::string& refused) {
   std::string letter = rt::Trim(box.Text());
-  if (!settings::Write(setting, letter)) return Outcome::Failed;
+  // A letter stored already (in whatever form) is taken as it stands: only its key is registered.
+  if (box.Text() != ShownLetter(settings::Read(setting), codeOf) && !settings::Write(setting, letter))
+    return Outcome::Failed;
   if (MainFormInstance().IsLoaded() && !(MainForm().*takeKey)())
     rt::MsgBox(hWnd(), Lang.Or(refusedKey, refused) + "\r\n" + modifiers + letter, "Velk Rezeza Pro",
                MB_OK | MB_ICONEXCLAMATION);

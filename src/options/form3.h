@@ -1,12 +1,14 @@
 // The options window: the program's settings that are not about trace categories, on five pages
 // (general options, home page, schedule, boss key, language) switched by a row of buttons.
 //
+// Every control shows a setting as the program goes by it, and opening the window writes nothing.
 // The check boxes store their setting the moment they change; everything else is stored by the
-// page's own "Apply", which stores all of its page, or by the general "Apply", which stores on every
-// page each value that is not in effect as the window shows it (one the user changed, a default
-// shown for a value nothing stores, a related value that disagrees), and leaves the others as they
-// are stored. The main window is disabled while this window is open and enabled again by every way
-// of closing it.
+// page's own "Apply", or by the general "Apply" for every page. Either stores each value that is not
+// in effect as the window shows it (one the user changed, a default shown for a value nothing
+// stores, a related value that disagrees) and leaves the others as they are stored, their kind too;
+// the schedule's own "Apply" restarts its count from now all the same. A setting kept in several
+// values is stored whole or not at all. The main window is disabled while this window is open and
+// enabled again by every way of closing it.
 #pragma once
 
 #include <array>
@@ -17,6 +19,7 @@
 #include "controls/chameleonbutton.h"
 #include "forms/forms.h"
 #include "shared/language.h"
+#include "shared/registry.h"
 
 class Form1;
 
@@ -114,6 +117,9 @@ class Form3 : public forms::Form {
 
   // The page that is shown (one of the five frames).
   forms::Frame& CurrentPage();
+  // Internet Explorer's start page or title changed while the window is open (the home-page
+  // guard's answer): the boxes show them as they are now, unless the user has edited them since.
+  void ExplorerValuesChanged();
 
  protected:
   void Form_Load() override;
@@ -125,63 +131,79 @@ class Form3 : public forms::Form {
   void Layout();
   void SetCaptions();
   void LoadSchedule();
-  void LoadScheduleBoxes();
   void ShowPage(forms::Frame& page);
   std::array<controls::chameleonButton*, 5> PageButtons();  // in the order of the pages
   LanguageTexts Lang;  // the language in use: the main window's language box
   static void SelectAll(forms::TextBox& box);
 
   // What became of a value a page was to store. Refused: the window said why (a number or a name
-  // it does not take); Failed: the store could not be written.
-  enum class Outcome { Stored, Refused, Failed };
+  // it does not take); Failed: it could not be written, and stays as it was; Partial: it could not
+  // be written whole, nor what was written of it put back.
+  enum class Outcome { Stored, Refused, Failed, Partial };
   // One value a page stores: how the window names it, the controls that show it, whether what is
   // in effect is what they show (read at the moment of asking), the storing, and the showing of
-  // what is in effect, for a value that was not stored.
+  // what is in effect, for a value that was not stored. `always`: its page's own "Apply" stores it
+  // even when it is in effect (the schedule, whose count restarts from now).
   struct StoredValue {
     std::string name;
     std::vector<const forms::Control*> from;
     std::function<bool()> inEffect;
     std::function<Outcome()> store;
     std::function<void()> show;
+    bool always = false;
   };
-  enum class Which { All, NotInEffect };
-  // Stores values: all of them (a page's own "Apply"), or those whose controls show another value
-  // than the one in effect (the general "Apply"). The values that could not be written are said,
-  // all of them in one notice, and their controls then show what is in effect.
+  enum class Which { Page, NotInEffect };
+  // Stores the values whose controls show another value than the one in effect, and for a page's
+  // own "Apply" those it always stores. The values that could not be written are said, all of them
+  // in one notice, and their controls then show what is in effect.
   void Store(const std::vector<StoredValue>& values, Which which);
   std::vector<StoredValue> BossKeyValues();
   std::vector<StoredValue> ScheduleValues();
   std::vector<StoredValue> LanguageValues();
   std::vector<StoredValue> HomePageValues();
   std::vector<StoredValue> GeneralValues();
+  // The option flags: box i as the program goes by it (the guard's switch for box 0, the start-up
+  // entry for box 2, the start-up erase for box 4), and storing it.
+  bool FlagOn(int i) const;
+  StoredValue FlagValue(int i);
+  Outcome StoreFlag(int i);
+  void ShowFlag(int i);
   Outcome StoreSchedule();
-  bool StoreScheduleBoxes();
+  Outcome StoreScheduleBoxes();
+  bool WriteScheduleBoxes(reg::Batch& batch);
+  // What an interval box shows: the interval the schedule runs by for its unit, the number the
+  // box's stored text begins with for the others.
+  static std::string ScheduleBoxShown(int i);
   Outcome StoreLanguage();
   bool HourScheduleTooLong() const;
   void ShowSchedule();
   void ShowScheduleBoxes();
-  // A key's letter: a hot key's stored letter (as the main window takes it, `codeOf`) against the
-  // letter a box shows; the box shows the letter of a key code, none for 0.
-  static bool SameKey(const char* setting, const forms::ComboBox& box, int (*codeOf)(const std::string&));
-  static void ShowKey(forms::ComboBox& box, int code);
+  // A hot key's letter as a box shows it: the letter of the key the main window takes for the
+  // stored text (`codeOf`); none for no key, or for a key the list has no letter for. Such a key
+  // is in effect as shown, and stays stored as it is until the user chooses a letter.
+  static std::string ShownLetter(const std::string& stored, int (*codeOf)(const std::string&));
+  static void ShowKey(forms::ComboBox& box, const std::string& stored, int (*codeOf)(const std::string&));
   // Stores a hot key's letter, and has the running main window take the key at once (`takeKey`);
   // a key the system refuses is said: the text `refused` (language key `refusedKey`) and the key.
   // A letter that could not be stored leaves the key as it was.
-  Outcome StoreKeyLetter(const char* setting, const forms::ComboBox& box, bool (Form1::*takeKey)(),
-                         const std::string& modifiers, const char* refusedKey, const std::string& refused);
+  Outcome StoreKeyLetter(const char* setting, const forms::ComboBox& box, int (*codeOf)(const std::string&),
+                         bool (Form1::*takeKey)(), const std::string& modifiers, const char* refusedKey,
+                         const std::string& refused);
 
   // What the controls held when the window loaded, and after each store: whether the user changed
   // the language box, which shows the language's own name rather than a stored value.
   forms::Snapshot stored_;
+  // True while the window shows what is stored: a check box set then stores nothing.
+  bool showing_ = false;
 };
 
 // The options window of the program (a fresh one at each opening).
 forms::DefaultInstance<Form3>& OptionsWindow();
 
 // The program's start-up entry in both Run keys of the current user: the program's path in double
-// quotes and " s". Writing it when `on`, removing it from both keys otherwise.
-void SetStartupEntry(bool on);
+// quotes and " s". Present when Windows starts the program at log-on (the Run key it reads holds it).
 std::string StartupCommand();
+bool StartupEntryPresent();
 
 // The overwrite passes a text of the pass-count box stands for: a whole number from 1 to 10
 // (blanks around it allowed); 0 for any other text.

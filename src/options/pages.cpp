@@ -10,6 +10,7 @@
 #include "shared/documents.h"
 #include "shared/language.h"
 #include "shared/msgform.h"
+#include "shared/registry.h"
 #include "shared/settings.h"
 
 // --- language ----------------------------------------------------------------------------------------
@@ -21,7 +22,7 @@ void Form3::chameleonButton11_Click() {
   Text6.SetText(rt::FileNameOf(*chosen));  // by the code page's characters
 }
 
-void Form3::chameleonButton10_Click() { Store(LanguageValues(), Which::All); }
+void Form3::chameleonButton10_Click() { Store(LanguageValues(), Which::Page); }
 
 // The box opens on the own name of the language in use, which is in effect (the one chosen meanwhile
 // waits for the next start); a name the user put there is in effect when it names the language
@@ -36,7 +37,8 @@ std::vector<Form3::StoredValue> Form3::LanguageValues() {
              return rt::EqualsNoCase(name, LanguageFileName());
            },
            [this] { return StoreLanguage(); },
-           [this] { Text6.SetText(Lang("146")); }}};
+           [this] { Text6.SetText(Lang("146")); },
+           true}};
 }
 
 Form3::Outcome Form3::StoreLanguage() {
@@ -77,52 +79,69 @@ void Form3::chameleonButton1_Click() {
   Text20.SetText("");
 }
 
-void Form3::chameleonButton2_Click() { Store(HomePageValues(), Which::All); }
+void Form3::chameleonButton2_Click() { Store(HomePageValues(), Which::Page); }
 
-// Each box stands for two values: the browser's own, which keeps its kind (REG_EXPAND_SZ stays
-// one), and the protected copy, which the running guard follows too (it would otherwise take the
-// user's own change for a website's and offer to undo it). Either is in effect when it holds the
-// box's text, blanks at the ends aside; the box shows the browser's value.
+// Each box stands for one setting kept in two values, stored whole or not at all: the browser's
+// own, which keeps its kind (REG_EXPAND_SZ stays one), and the protected copy, which is stored as
+// the kind the browser holds the page as, and which the running guard follows too (it would
+// otherwise take the user's own change for a website's and offer to undo it). Either is in effect
+// when it holds the box's text, blanks at the ends aside; one in effect is not written, so an empty
+// box creates no missing value. The box shows the browser's value.
 std::vector<Form3::StoredValue> Form3::HomePageValues() {
   std::vector<StoredValue> values;
   auto add = [this, &values](forms::TextBox& box, const forms::Label& caption, const char* explorerName,
                              const char* protectedName, forms::TextBox Form1::*guardCopy) {
-    auto show = [&box, explorerName] { box.SetText(settings::ExplorerValue(explorerName)); };
-    values.push_back({caption.Caption(),
-                      {&box},
-                      [&box, explorerName] {
-                        return rt::Trim(settings::ExplorerValue(explorerName)) == rt::Trim(box.Text());
-                      },
-                      [&box, explorerName] {
-                        return WriteRegStringKeepingKind(HKEY_CURRENT_USER, settings::kExplorerMain, explorerName,
-                                                         rt::Trim(box.Text()))
-                                   ? Outcome::Stored
-                                   : Outcome::Failed;
-                      },
-                      show});
-    values.push_back({caption.Caption(),
-                      {&box},
-                      [&box, protectedName, guardCopy] {
-                        const std::string text = rt::Trim(box.Text());
-                        return rt::Trim(settings::Read(protectedName)) == text &&
-                               (!MainFormInstance().IsLoaded() || rt::Trim((MainForm().*guardCopy).Text()) == text);
-                      },
-                      [&box, protectedName, guardCopy] {
-                        const std::string text = rt::Trim(box.Text());
-                        if (!settings::Write(protectedName, text)) return Outcome::Failed;
-                        if (MainFormInstance().IsLoaded()) (MainForm().*guardCopy).SetText(text);
-                        return Outcome::Stored;
-                      },
-                      show});
+    auto browserHolds = [explorerName](const std::string& text) {
+      return rt::Trim(settings::ExplorerValue(explorerName)) == text;
+    };
+    auto protectedHolds = [protectedName, guardCopy](const std::string& text) {
+      return rt::Trim(settings::Read(protectedName)) == text &&
+             (!MainFormInstance().IsLoaded() || rt::Trim((MainForm().*guardCopy).Text()) == text);
+    };
+    values.push_back(
+        {caption.Caption(),
+         {&box},
+         [&box, browserHolds, protectedHolds] {
+           const std::string text = rt::Trim(box.Text());
+           return browserHolds(text) && protectedHolds(text);
+         },
+         [&box, explorerName, protectedName, browserHolds, protectedHolds] {
+           const std::string text = rt::Trim(box.Text());  // once, for both values
+           reg::Batch batch;
+           if (!browserHolds(text) &&
+               !batch.Write(HKEY_CURRENT_USER, settings::kExplorerMain, explorerName, text,
+                            TextKindOf(HKEY_CURRENT_USER, settings::kExplorerMain, explorerName)))
+             return Outcome::Failed;
+           const DWORD kind = TextKindOf(HKEY_CURRENT_USER, settings::kExplorerMain, explorerName);
+           if (!protectedHolds(text)) {
+             if (!batch.Write(HKEY_LOCAL_MACHINE, settings::KeyPath(), protectedName, text, kind))
+               return batch.PutBack() ? Outcome::Failed : Outcome::Partial;
+             if (MainFormInstance().IsLoaded()) MainForm().ProtectedValueStored(protectedName, text, kind);
+           }
+           return Outcome::Stored;
+         },
+         [&box, explorerName] { box.SetText(settings::ExplorerValue(explorerName)); }});
   };
   add(Text10, Label2[0], settings::kStartPage, settings::kHomePage, &Form1::Text12);
   add(Text20, Label2[1], settings::kWindowTitle, settings::kTitlePage, &Form1::Text13);
   return values;
 }
 
+void Form3::ExplorerValuesChanged() {
+  struct Box {
+    forms::TextBox& box;
+    const char* name;
+  };
+  for (const Box& b : {Box{Text10, settings::kStartPage}, Box{Text20, settings::kWindowTitle}}) {
+    if (stored_.Changed({&b.box})) continue;  // the user's edit stays
+    b.box.SetText(settings::ExplorerValue(b.name));
+    stored_.Take({&b.box});
+  }
+}
+
 // --- boss key -----------------------------------------------------------------------------------------
 
-void Form3::chameleonButton15_Click() { Store(BossKeyValues(), Which::All); }
+void Form3::chameleonButton15_Click() { Store(BossKeyValues(), Which::Page); }
 
 // The action counts from the next press; the letter's key is registered at once, and the one
 // before released.
@@ -149,12 +168,15 @@ std::vector<Form3::StoredValue> Form3::BossKeyValues() {
        }},
       {Label2[21].Caption(),
        {&Combo3},
-       [this] { return SameKey(settings::kBossKey, Combo3, BossKeyCode); },
        [this] {
-         return StoreKeyLetter(settings::kBossKey, Combo3, &Form1::BossKeyChanged, "Ctrl+Alt+", "260",
+         return Combo3.Text() == ShownLetter(settings::Read(settings::kBossKey), BossKeyCode) &&
+                (!MainFormInstance().IsLoaded() || MainForm().BossKeyTaken());
+       },
+       [this] {
+         return StoreKeyLetter(settings::kBossKey, Combo3, BossKeyCode, &Form1::BossKeyChanged, "Ctrl+Alt+", "260",
                                "The boss key could not be set: another program uses it. Until it is free, or "
                                "another letter is chosen, the boss key does nothing.");
        },
-       [this] { ShowKey(Combo3, BossKeyCode(settings::Read(settings::kBossKey))); }},
+       [this] { ShowKey(Combo3, settings::Read(settings::kBossKey), BossKeyCode); }},
   };
 }

@@ -5,6 +5,7 @@
 #include "runtime/datetime.h"
 #include "runtime/seams.h"
 #include "runtime/text.h"
+#include "shared/registry.h"
 #include "shared/schedule.h"
 #include "shared/settings.h"
 #include "shared/storage.h"
@@ -18,39 +19,40 @@ const char* const kMachineRunKeys[] = {"Software\\Microsoft\\windows nt\\current
 
 }  // namespace
 
+// The unit the timer goes by ("option" under "timer"; "opt", the page's own copy of it, does not
+// run anything and is not shown).
 void Form3::LoadSchedule() {
   forms::OptionButton* units[] = {&Option1, &Option2, &Option3, &Option4, &Option5};
-  forms::TextBox* boxes[] = {&Text1, &Text2, &Text3, &Text4, &Text5};
   std::string option = settings::Read(settings::kTimer, settings::kScheduleMode);
   schedule::Mode mode = schedule::ModeOf(option);
-  if (mode != schedule::kNone) {
+  if (mode != schedule::kNone)
     units[mode - 1]->SetValue(true);
-    boxes[mode - 1]->SetText(rt::NumberText(rt::ValInt(settings::Read(settings::kTimer, settings::kScheduleValue))));
-  } else if (rt::Val(option) == 6) {
+  else if (rt::Val(option) == 6)
     Option6.SetValue(true);
-  }
 }
 
-void Form3::LoadScheduleBoxes() {
-  forms::OptionButton* units[] = {&Option1, &Option2, &Option3, &Option4, &Option5};
-  schedule::Mode mode = schedule::ModeOf(settings::Read(settings::kTimerOption, settings::kTimerOpt));
-  if (mode != schedule::kNone) units[mode - 1]->SetValue(true);
-  ShowScheduleBoxes();
-}
-
-// The unit and the interval the timer goes by.
 void Form3::ShowSchedule() {
   for (forms::OptionButton* o : {&Option1, &Option2, &Option3, &Option4, &Option5, &Option6}) o->SetValue(false);
   LoadSchedule();
+  ShowScheduleBoxes();
+}
+
+// The box of the unit the timer goes by shows the interval it runs by (0 for one it does not take,
+// which runs nothing), whatever the box's own stored text says: a schedule stored without them (by
+// an earlier version, or by hand) shows as it runs.
+std::string Form3::ScheduleBoxShown(int i) {
+  schedule::Mode mode = schedule::ModeOf(settings::Read(settings::kTimer, settings::kScheduleMode));
+  if (mode == i + 1)
+    return rt::NumberText(schedule::IntervalOf(mode, settings::Read(settings::kTimer, settings::kScheduleValue)));
+  return rt::NumberText(rt::ValInt(settings::Read(settings::kTimerOption, "t" + rt::NumberText(i + 1))));
 }
 
 void Form3::ShowScheduleBoxes() {
   forms::TextBox* boxes[] = {&Text1, &Text2, &Text3, &Text4, &Text5};
-  for (int i = 0; i < 5; ++i)
-    boxes[i]->SetText(rt::NumberText(rt::ValInt(settings::Read(settings::kTimerOption, "t" + rt::NumberText(i + 1)))));
+  for (int i = 0; i < 5; ++i) boxes[i]->SetText(ScheduleBoxShown(i));
 }
 
-void Form3::chameleonButton5_Click() { Store(ScheduleValues(), Which::All); }
+void Form3::chameleonButton5_Click() { Store(ScheduleValues(), Which::Page); }
 
 // The erase at Windows start-up is stored whatever becomes of the schedule. The schedule itself (its
 // unit and interval, with its first run counted from now) is in effect when the timer goes by the
@@ -78,10 +80,7 @@ std::vector<Form3::StoredValue> Form3::ScheduleValues() {
          return settings::Write(settings::kTimer, settings::kWinStart, startUp() ? "1" : "0") ? Outcome::Stored
                                                                                              : Outcome::Failed;
        },
-       [this] {
-         Check1[4].SetValue(settings::IsOn(settings::kTimer, settings::kWinStart) ? forms::CheckBox::kChecked
-                                                                                  : forms::CheckBox::kUnchecked);
-       }},
+       [this] { ShowFlag(4); }},
       {Frame2.Caption(), schedule,
        [shownMode, shownBox] {
          if (schedule::ModeOf(settings::Read(settings::kTimer, settings::kScheduleMode)) != shownMode) return false;
@@ -93,21 +92,17 @@ std::vector<Form3::StoredValue> Form3::ScheduleValues() {
          return shown == stored && (stored == 0 || schedule::Runs(shownMode, stored, schedule::ReadStored(shownMode)));
        },
        [this] { return StoreSchedule(); },
-       [this] { ShowSchedule(); }},
+       [this] { ShowSchedule(); },
+       true},
       {Frame2.Caption(),
        {&Text1, &Text2, &Text3, &Text4, &Text5},
        [boxes] {
-         for (int i = 0; i < 5; ++i) {
-           std::string stored = settings::Read(settings::kTimerOption, "t" + rt::NumberText(i + 1));
-           if (rt::NumberText(rt::ValInt(stored)) != rt::Trim(boxes[i]->Text())) return false;
-         }
+         for (int i = 0; i < 5; ++i)
+           if (ScheduleBoxShown(i) != rt::Trim(boxes[i]->Text())) return false;
          return true;
        },
        // Refused with the schedule, and said there.
-       [this] {
-         if (HourScheduleTooLong()) return Outcome::Refused;
-         return StoreScheduleBoxes() ? Outcome::Stored : Outcome::Failed;
-       },
+       [this] { return HourScheduleTooLong() ? Outcome::Refused : StoreScheduleBoxes(); },
        [this] { ShowScheduleBoxes(); }},
   };
 }
@@ -145,32 +140,38 @@ Form3::Outcome Form3::StoreSchedule() {
   }
 
   for (const char* key : kMachineRunKeys) fDeleteValue("HKLM", key, kOldStartupEntry);
-  // Every value is written even when one before it could not be; a schedule not stored whole is
-  // said, and stored again by the next general "Apply" where it is not in effect.
-  bool stored = true;
-  auto write = [&stored](const char* key, const char* name, const std::string& text) {
-    stored = settings::Write(key, name, text) && stored;
+  // The schedule is stored whole or not at all: a value that cannot be written puts back those
+  // written before it, so the timer never goes by a mix of the old schedule and the new.
+  reg::Batch batch;
+  auto write = [&batch](const char* key, const std::string& name, const std::string& text) {
+    return batch.Write(HKEY_LOCAL_MACHINE, settings::KeyPath(key), name, text);
   };
   using namespace settings;
-  write(kTimer, kStartDate, rt::FormatShortDate(now));
-  write(kTimer, kStartTime, rt::FormatTime(now));
-  write(kTimer, kScheduleMode, mode);
-  write(kTimer, kScheduleValue, value);
-  write(kTimer, kScheduleMinute, rt::NumberText(now.wMinute));
-  write(kTimer, kScheduleHour, rt::NumberText(now.wHour));
-  write(kTimer, kNextMinute, nextMinute);
-  for (const char* name : {kNextHour, kNextDay, kNextWeek, kNextMonth}) write(kTimer, name, next);
-  write(kTimer, kNextRunAt, nextAt);
-  write(kTimerOption, kTimerOpt, mode);
-  return StoreScheduleBoxes() && stored ? Outcome::Stored : Outcome::Failed;
+  bool stored = write(kTimer, kStartDate, rt::FormatShortDate(now)) && write(kTimer, kStartTime, rt::FormatTime(now)) &&
+                write(kTimer, kScheduleMode, mode) && write(kTimer, kScheduleValue, value) &&
+                write(kTimer, kScheduleMinute, rt::NumberText(now.wMinute)) &&
+                write(kTimer, kScheduleHour, rt::NumberText(now.wHour)) && write(kTimer, kNextMinute, nextMinute);
+  for (const char* name : {kNextHour, kNextDay, kNextWeek, kNextMonth}) stored = stored && write(kTimer, name, next);
+  stored = stored && write(kTimer, kNextRunAt, nextAt) && write(kTimerOption, kTimerOpt, mode) &&
+           WriteScheduleBoxes(batch);
+  if (stored) return Outcome::Stored;
+  return batch.PutBack() ? Outcome::Failed : Outcome::Partial;
 }
 
-bool Form3::StoreScheduleBoxes() {
+// The five boxes as the page shows them, each trimmed.
+bool Form3::WriteScheduleBoxes(reg::Batch& batch) {
   forms::TextBox* boxes[] = {&Text1, &Text2, &Text3, &Text4, &Text5};
-  bool stored = true;
   for (int i = 0; i < 5; ++i)
-    stored = settings::Write(settings::kTimerOption, "t" + rt::NumberText(i + 1), rt::Trim(boxes[i]->Text())) && stored;
-  return stored;
+    if (!batch.Write(HKEY_LOCAL_MACHINE, settings::KeyPath(settings::kTimerOption), "t" + rt::NumberText(i + 1),
+                     rt::Trim(boxes[i]->Text())))
+      return false;
+  return true;
+}
+
+Form3::Outcome Form3::StoreScheduleBoxes() {
+  reg::Batch batch;
+  if (WriteScheduleBoxes(batch)) return Outcome::Stored;
+  return batch.PutBack() ? Outcome::Failed : Outcome::Partial;
 }
 
 // A box's text, typed or set, is selected whole after every change.

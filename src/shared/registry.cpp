@@ -54,4 +54,68 @@ bool WriteWideString(HKEY root, const std::string& path, const std::wstring& nam
   return r == ERROR_SUCCESS;
 }
 
+LONG ReadHeld(HKEY root, const std::string& path, const std::string& name, Held& out) {
+  out = Held{};
+  Key key;
+  LONG r = key.Open(root, path, KEY_QUERY_VALUE);
+  if (r == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;
+  if (r != ERROR_SUCCESS) return r;
+  r = QueryWhole(key.get(), name.c_str(), out.type, out.data);
+  if (r == ERROR_FILE_NOT_FOUND) {
+    out = Held{};
+    return ERROR_SUCCESS;
+  }
+  if (r != ERROR_SUCCESS) return r;
+  out.present = true;
+  return ERROR_SUCCESS;
+}
+
+bool PutHeld(HKEY root, const std::string& path, const std::string& name, const Held& value) {
+  if (!value.present) {
+    Key key;
+    LONG r = key.Open(root, path, KEY_SET_VALUE);
+    if (r == ERROR_FILE_NOT_FOUND) return true;
+    if (r != ERROR_SUCCESS) return false;
+    r = RegDeleteValueA(key.get(), name.c_str());
+    return r == ERROR_SUCCESS || r == ERROR_FILE_NOT_FOUND;
+  }
+  HKEY k = nullptr;
+  if (RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &k, nullptr) != ERROR_SUCCESS)
+    return false;
+  LONG r = RegSetValueExA(k, name.c_str(), 0, value.type, reinterpret_cast<const BYTE*>(value.data.data()),
+                          static_cast<DWORD>(value.data.size()));
+  RegCloseKey(k);
+  return r == ERROR_SUCCESS;
+}
+
+bool Batch::Before(HKEY root, const std::string& path, const std::string& name) {
+  Held before;
+  if (ReadHeld(root, path, name, before) != ERROR_SUCCESS) return false;
+  done_.push_back({root, path, name, std::move(before)});
+  return true;
+}
+
+bool Batch::Write(HKEY root, const std::string& path, const std::string& name, const std::string& text, DWORD type) {
+  if (!Before(root, path, name)) return false;
+  Held value{true, type, text};
+  value.data.push_back('\0');
+  if (PutHeld(root, path, name, value)) return true;
+  done_.pop_back();  // not written: nothing to put back
+  return false;
+}
+
+bool Batch::Delete(HKEY root, const std::string& path, const std::string& name) {
+  if (!Before(root, path, name)) return false;
+  if (PutHeld(root, path, name, Held{})) return true;
+  done_.pop_back();
+  return false;
+}
+
+bool Batch::PutBack() {
+  bool all = true;
+  for (auto d = done_.rbegin(); d != done_.rend(); ++d) all = PutHeld(d->root, d->path, d->name, d->before) && all;
+  done_.clear();
+  return all;
+}
+
 }  // namespace reg

@@ -43,4 +43,40 @@ LONG ReadStringValues(HKEY root, const std::string& path, std::vector<WideValue>
 // Writes one string value in wide text, creating the key (and the keys above it) when missing.
 bool WriteWideString(HKEY root, const std::string& path, const std::wstring& name, const std::wstring& data);
 
+// A value as the registry holds it: its kind and its bytes, or nothing when it is missing.
+struct Held {
+  bool present = false;
+  DWORD type = REG_NONE;
+  std::string data;
+  bool operator==(const Held&) const = default;
+};
+// Reads a value as it stands. ERROR_SUCCESS with `present` false when the key or the value is
+// missing; the platform's error when it cannot be read.
+LONG ReadHeld(HKEY root, const std::string& path, const std::string& name, Held& out);
+// Makes a value what `value` holds: its kind and bytes, or deleted when it was missing.
+bool PutHeld(HKEY root, const std::string& path, const std::string& name, const Held& value);
+
+// The values of one setting, written as one: each value is read before it is written, and when a
+// later one cannot be written, PutBack makes every value written so far again what it was (its
+// kind too; a missing one missing). A value that cannot be read first is not written either.
+class Batch {
+ public:
+  // Writes a text value of this kind (REG_SZ or REG_EXPAND_SZ), creating the missing keys.
+  bool Write(HKEY root, const std::string& path, const std::string& name, const std::string& text,
+             DWORD type = REG_SZ);
+  // Deletes a value; one that is missing is no failure.
+  bool Delete(HKEY root, const std::string& path, const std::string& name);
+  // True when every value written is again as it was (the last first).
+  bool PutBack();
+
+ private:
+  struct Done {
+    HKEY root;
+    std::string path, name;
+    Held before;
+  };
+  bool Before(HKEY root, const std::string& path, const std::string& name);
+  std::vector<Done> done_;
+};
+
 }  // namespace reg

@@ -45,16 +45,24 @@ bool WriteRegString(HKEY hKey, const std::string& subKey, const std::string& val
   return WriteText(hKey, subKey, valueName, text, REG_SZ);
 }
 
-bool WriteRegStringKeepingKind(HKEY hKey, const std::string& subKey, const std::string& valueName,
-                               const std::string& text) {
+DWORD TextKindOf(HKEY hKey, const std::string& subKey, const std::string& valueName) {
   DWORD type = REG_SZ;
   reg::Key key;
   if (key.Open(hKey, subKey, KEY_QUERY_VALUE) != ERROR_SUCCESS ||
       RegQueryValueExA(key.get(), valueName.c_str(), nullptr, &type, nullptr, nullptr) != ERROR_SUCCESS ||
       type != REG_EXPAND_SZ)
     type = REG_SZ;
-  key.Close();
-  return WriteText(hKey, subKey, valueName, text, type);
+  return type;
+}
+
+bool WriteRegStringKeepingKind(HKEY hKey, const std::string& subKey, const std::string& valueName,
+                               const std::string& text) {
+  return WriteText(hKey, subKey, valueName, text, TextKindOf(hKey, subKey, valueName));
+}
+
+bool WriteRegStringAs(HKEY hKey, const std::string& subKey, const std::string& valueName, const std::string& text,
+                      DWORD kind) {
+  return WriteText(hKey, subKey, valueName, text, kind == REG_EXPAND_SZ ? REG_EXPAND_SZ : REG_SZ);
 }
 
 long DeleteRegKey(HKEY hKey, const std::string& keyPath) {

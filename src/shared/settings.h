@@ -20,6 +20,12 @@ bool WriteRegString(HKEY hKey, const std::string& subKey, const std::string& val
 // that the program reading it expands.
 bool WriteRegStringKeepingKind(HKEY hKey, const std::string& subKey, const std::string& valueName,
                                const std::string& text);
+// The same, as text of this kind (REG_SZ or REG_EXPAND_SZ).
+bool WriteRegStringAs(HKEY hKey, const std::string& subKey, const std::string& valueName, const std::string& text,
+                      DWORD kind);
+// The kind of text a value holds: REG_EXPAND_SZ when it is stored as one, REG_SZ otherwise (also
+// when it is missing or holds no text).
+DWORD TextKindOf(HKEY hKey, const std::string& subKey, const std::string& valueName);
 
 // Deletes a key that has no sub-keys (the platform's rule). An empty path deletes nothing and
 // gives ERROR_INVALID_PARAMETER; otherwise the platform's status (2 when the key is missing).

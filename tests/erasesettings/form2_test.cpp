@@ -111,24 +111,20 @@ TEST_F(Window, WithoutTheLanguageFileTheCaptionsAreEmptyButIndexDat) {
   EXPECT_EQ(f.Check1[4].Caption(), "Index.dat");
 }
 
-TEST_F(Window, StoredBoxesAreRestoredAndTheirOnesWrittenAgain) {
-  for (auto [code, text] : {std::pair{"0", " 1 "}, std::pair{"8", "0.0"}, std::pair{"10", "1"}, std::pair{"11", "abc"},
-                            std::pair{"12", "3"}, std::pair{"17", "1.0"}, std::pair{"24", "2"}})
-    settings::Write(settings::kOptionWin, code, text);
+// Each box shows its category as the runs take it, and opening the window writes nothing: a value
+// the runs do not take as on ("0.6", "2") shows a clear box and stays as it is.
+TEST_F(Window, StoredBoxesShowWhatTheRunsEraseAndOpeningWritesNothing) {
+  const std::pair<const char*, const char*> stored[] = {{"0", " 1 "}, {"8", "0.0"}, {"10", "1"}, {"11", "abc"},
+                                                        {"12", "3"},  {"17", "1.0"}, {"24", "2"}, {"9", "0.6"}};
+  for (auto [code, text] : stored) settings::Write(settings::kOptionWin, code, text);
   Form2& f = Open();
-  EXPECT_EQ(f.Check1[0].Value(), 1);
-  EXPECT_EQ(f.Check1[10].Value(), 1);
-  EXPECT_EQ(f.Check1[17].Value(), 1);
-  EXPECT_EQ(f.Check1[24].Value(), 2);  // greyed
-  for (int i : {8, 11, 12}) EXPECT_EQ(f.Check1[i].Value(), 0) << i;
-  // A restored tick is stored again as the box stores it; boxes that stay clear write nothing.
-  EXPECT_EQ(Stored(settings::kOptionWin, "0"), "1");
-  EXPECT_EQ(Stored(settings::kOptionWin, "17"), "1");
-  EXPECT_EQ(Stored(settings::kOptionWin, "24"), "2");
-  EXPECT_EQ(Stored(settings::kOptionWin, "8"), "0.0");
-  EXPECT_EQ(Stored(settings::kOptionWin, "11"), "abc");
-  EXPECT_EQ(Stored(settings::kOptionWin, "12"), "3");
-  EXPECT_EQ(Stored(settings::kOptionWin, "1"), "<missing>");
+  for (int i = 0; i <= 24; ++i)
+    EXPECT_EQ(f.Check1[i].Value() == forms::CheckBox::kChecked, settings::IsOn(settings::kOptionWin, std::to_string(i)))
+        << i;
+  for (int i : {0, 10, 17}) EXPECT_EQ(f.Check1[i].Value(), 1) << i;
+  for (int i : {8, 9, 11, 12, 24}) EXPECT_EQ(f.Check1[i].Value(), 0) << i;
+  for (auto [code, text] : stored) EXPECT_EQ(Stored(settings::kOptionWin, code), text) << code;
+  EXPECT_EQ(es::ValueNames(settings::kOptionWin).size(), std::size(stored));
 }
 
 TEST_F(Window, StoredOnesInTheHiddenPluginBoxesLeaveTheSelectionAlone) {
@@ -141,9 +137,9 @@ TEST_F(Window, StoredOnesInTheHiddenPluginBoxesLeaveTheSelectionAlone) {
   Form2& f = Open();
   EXPECT_EQ(Cln("slectplg.cln"), "a\r\n");
   EXPECT_EQ(Cln("plgfile.cln"), "C:\\a.txt\r\n");
-  // The boxes' values are still written as they end up: each clears the other.
-  EXPECT_EQ(Stored(settings::kOptionWin, "14"), "0");
-  EXPECT_EQ(Stored(settings::kOptionWin, "15"), "0");
+  // Showing them writes nothing.
+  EXPECT_EQ(Stored(settings::kOptionWin, "14"), "1");
+  EXPECT_EQ(Stored(settings::kOptionWin, "15"), "1");
   // The page still shows the selection as it was.
   f.chameleonButton3.PerformClick();
   ASSERT_EQ(f.View1.Count(), 1);

@@ -31,11 +31,14 @@ inline const char* kBarFiles =
 inline const char* kBarText =
     "Software\\Microsoft\\Internet Explorer\\Explorer Bars\\{C4EE31F3-4768-11D2-BE5C-00A0C9A83DA1}\\ContainingTextMRU";
 
-// A key of the machine's registry (a settings key, say) readable by everyone and writable by no
-// one, as a settings store a standard user may not write; writable again when this goes.
+// A key of the registry (of the machine's, unless another root is named: a settings key, say)
+// readable by everyone and writable by no one, as a settings store a standard user may not write;
+// writable again when this goes.
 class ReadOnlyKey {
  public:
-  explicit ReadOnlyKey(const std::string& path) : path_(path) { Set("D:P(A;;KR;;;WD)"); }
+  explicit ReadOnlyKey(const std::string& path, HKEY root = HKEY_LOCAL_MACHINE) : root_(root), path_(path) {
+    Set("D:P(A;;KR;;;WD)");
+  }
   ~ReadOnlyKey() { Set("D:P(A;;KA;;;WD)"); }
   ReadOnlyKey(const ReadOnlyKey&) = delete;
   ReadOnlyKey& operator=(const ReadOnlyKey&) = delete;
@@ -43,13 +46,14 @@ class ReadOnlyKey {
  private:
   void Set(const char* sddl) {
     HKEY key;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, path_.c_str(), 0, WRITE_DAC, &key), ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKeyExA(root_, path_.c_str(), 0, nullptr, 0, WRITE_DAC, nullptr, &key, nullptr), ERROR_SUCCESS);
     PSECURITY_DESCRIPTOR sd = nullptr;
     ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl, SDDL_REVISION_1, &sd, nullptr));
     EXPECT_EQ(RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, sd), ERROR_SUCCESS);
     LocalFree(sd);
     RegCloseKey(key);
   }
+  HKEY root_;
   std::string path_;
 };
 

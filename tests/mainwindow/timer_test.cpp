@@ -875,4 +875,120 @@ TEST_F(Guard, WithoutTheLanguageTextTheQuestionIsStillAsked) {
   EXPECT_NE(questions[0].text.find("start page"), std::string::npos) << questions[0].text;
 }
 
+// A text value as the registry holds it, and storing one of a given kind.
+std::pair<DWORD, std::string> KindAndText(HKEY root, const std::string& key, const char* name) {
+  DWORD kind = REG_NONE;
+  char data[512] = "";
+  DWORD size = sizeof data;
+  HKEY k;
+  if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return {REG_NONE, ""};
+  if (RegQueryValueExA(k, name, nullptr, &kind, reinterpret_cast<BYTE*>(data), &size) != ERROR_SUCCESS) kind = REG_NONE;
+  RegCloseKey(k);
+  return {kind, kind == REG_NONE ? "" : std::string(data)};
+}
+void StoreText(HKEY root, const std::string& key, const char* name, DWORD kind, const std::string& text) {
+  HKEY k;
+  ASSERT_EQ(RegCreateKeyExA(root, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &k, nullptr), ERROR_SUCCESS);
+  RegSetValueExA(k, name, 0, kind, reinterpret_cast<const BYTE*>(text.c_str()), static_cast<DWORD>(text.size() + 1));
+  RegCloseKey(k);
+}
+
+// "Yes" puts a start page back as the kind it was protected as: one the browser expands stays one
+// it expands, also when an earlier version stored its protected copy as plain text (the guard learns
+// the kind while the browser holds the protected page).
+TEST_F(Guard, YesPutsAPageBackAsTheKindItWasProtectedAs) {
+  struct Case {
+    const char* what;
+    DWORD protectedKind;
+    bool seenInTheBrowserFirst;
+  } cases[] = {
+      {"protected as expandable text", REG_EXPAND_SZ, false},
+      {"protected as plain text by an earlier version", REG_SZ, true},
+  };
+  const char* home = "%SystemDrive%\\home.htm";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MainFormInstance().Reset();
+    questions.clear();
+    StoreText(HKEY_LOCAL_MACHINE, settings::KeyPath(), settings::kHomePage, c.protectedKind, home);
+    settings::Write(settings::kTitlePage, "");
+    StoreText(HKEY_CURRENT_USER, kExplorer, "Start Page", REG_EXPAND_SZ, home);
+    Form1& f = Loaded();
+    if (c.seenInTheBrowserFirst) {
+      Tick(f, At(2026, 12, 10));
+      EXPECT_TRUE(questions.empty());
+    }
+    StoreText(HKEY_CURRENT_USER, kExplorer, "Start Page", REG_SZ, "http://bought.example/");
+    answer = IDYES;
+    Tick(f, At(2026, 12, 10, 9, 0, 10));
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(KindAndText(HKEY_CURRENT_USER, kExplorer, "Start Page"),
+              (std::pair<DWORD, std::string>{REG_EXPAND_SZ, home}));
+  }
+}
+
+// The options window and "No" protect a start page as the kind the browser holds it as.
+TEST_F(Guard, NoProtectsAPageAsTheKindTheBrowserHoldsItAs) {
+  Protect("http://home.example/", "");
+  StoreText(HKEY_CURRENT_USER, kExplorer, "Start Page", REG_EXPAND_SZ, "%SystemDrive%\\mine.htm");
+  Form1& f = Loaded();
+  answer = IDNO;
+  Tick(f, At(2026, 12, 10));
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(KindAndText(HKEY_LOCAL_MACHINE, settings::KeyPath(), settings::kHomePage),
+            (std::pair<DWORD, std::string>{REG_EXPAND_SZ, "%SystemDrive%\\mine.htm"}));
+  StoreText(HKEY_CURRENT_USER, kExplorer, "Start Page", REG_SZ, "http://bought.example/");
+  answer = IDYES;
+  Tick(f, At(2026, 12, 10, 9, 0, 10));
+  EXPECT_EQ(KindAndText(HKEY_CURRENT_USER, kExplorer, "Start Page"),
+            (std::pair<DWORD, std::string>{REG_EXPAND_SZ, "%SystemDrive%\\mine.htm"}));
+}
+
+// An answer that cannot be stored (the browser's key locked, or the program's key read-only, as a
+// standard user meets it) is said once: the guard's copy changes only with what was stored, and the
+// question comes again only when a value changes again.
+TEST_F(Guard, AnAnswerThatCannotBeStoredIsSaidOnce) {
+  struct Case {
+    const char* what;
+    int answer;
+    HKEY root;
+    std::string key;
+  } cases[] = {
+      {"Yes, the browser's key locked", IDYES, HKEY_CURRENT_USER, kExplorer},
+      {"No, the program's key read-only", IDNO, HKEY_LOCAL_MACHINE, settings::KeyPath()},
+  };
+  auto asked = [this](UINT style) {
+    return std::count_if(questions.begin(), questions.end(), [style](const rt::MessageBoxCall& q) {
+      return (q.style & (MB_YESNO | MB_OK | MB_OKCANCEL)) == style;
+    });
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MainFormInstance().Reset();
+    questions.clear();
+    Protect("http://home.example/", "Home");
+    Browser("http://bought.example/", "Home");
+    Form1& f = Loaded();
+    answer = c.answer;
+    {
+      mw::ReadOnlyKey readOnly(c.key, c.root);
+      for (int second : {0, 10, 20, 30}) Tick(f, At(2026, 12, 10, 9, 0, second));
+      EXPECT_EQ(asked(MB_YESNO), 1);
+      ASSERT_EQ(asked(MB_OK), 1);
+      EXPECT_NE(std::find_if(questions.begin(), questions.end(),
+                             [](const rt::MessageBoxCall& q) {
+                               return q.text.find("could not be stored") != std::string::npos;
+                             }),
+                questions.end());
+      EXPECT_EQ(BrowserValue("Start Page"), "http://bought.example/");
+      EXPECT_EQ(settings::Read(settings::kHomePage), "http://home.example/");
+      EXPECT_EQ(f.Text12.Text(), "http://home.example/");
+    }
+    // Another change is asked about.
+    Browser("http://other.example/", "Home");
+    Tick(f, At(2026, 12, 10, 9, 0, 40));
+    EXPECT_EQ(asked(MB_YESNO), 2);
+  }
+}
+
 }  // namespace

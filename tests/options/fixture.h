@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +23,73 @@ namespace opt {
 
 inline std::string RunValue(const char* key) { return mw::UserValue(key, settings::kStartupEntry); }
 inline bool HasRunValue(const char* key) { return mw::UserValueExists(key, settings::kStartupEntry); }
+
+// A value as the registry holds it: its kind and its bytes (REG_NONE: missing).
+struct Stored {
+  DWORD kind = REG_NONE;
+  std::string bytes;
+  bool operator==(const Stored&) const = default;
+};
+
+inline void PrintTo(const Stored& v, std::ostream* os) {
+  *os << "kind " << v.kind << ", " << ::testing::PrintToString(v.bytes);
+}
+
+inline Stored RawValue(HKEY root, const std::string& key, const char* name) {
+  Stored v;
+  HKEY k;
+  if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return v;
+  char data[512];
+  DWORD size = sizeof data, kind = 0;
+  if (RegQueryValueExA(k, name, nullptr, &kind, reinterpret_cast<BYTE*>(data), &size) == ERROR_SUCCESS)
+    v = Stored{kind, std::string(data, size)};
+  RegCloseKey(k);
+  return v;
+}
+
+inline void SetRawValue(HKEY root, const std::string& key, const char* name, const Stored& v) {
+  HKEY k;
+  ASSERT_EQ(RegCreateKeyExA(root, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr), ERROR_SUCCESS);
+  if (v.kind == REG_NONE)
+    RegDeleteValueA(k, name);
+  else
+    EXPECT_EQ(RegSetValueExA(k, name, 0, v.kind, reinterpret_cast<const BYTE*>(v.bytes.data()),
+                             static_cast<DWORD>(v.bytes.size())),
+              ERROR_SUCCESS);
+  RegCloseKey(k);
+}
+
+inline Stored ExplorerValue(const char* name) { return RawValue(HKEY_CURRENT_USER, settings::kExplorerMain, name); }
+inline void SetExplorerValue(const char* name, const Stored& v) {
+  SetRawValue(HKEY_CURRENT_USER, settings::kExplorerMain, name, v);
+}
+
+// Every value of the settings key and its sub-keys, Internet Explorer's and the two Run keys' values,
+// each by its path ("settings\\timer\\value", "explorer\\Start Page", "run0\\...").
+inline std::map<std::string, Stored> EveryValue() {
+  std::map<std::string, Stored> all;
+  std::function<void(HKEY, const std::string&, const std::string&)> walk = [&](HKEY root, const std::string& path,
+                                                                              const std::string& label) {
+    HKEY k;
+    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return;
+    char name[256];
+    std::vector<BYTE> data(4096);
+    for (DWORD i = 0;; ++i) {
+      DWORD n = sizeof name, size = static_cast<DWORD>(data.size()), type = 0;
+      if (RegEnumValueA(k, i, name, &n, nullptr, &type, data.data(), &size) != ERROR_SUCCESS) break;
+      all[label + "\\" + name] = Stored{type, std::string(reinterpret_cast<const char*>(data.data()), size)};
+    }
+    std::vector<std::string> subKeys;
+    for (DWORD i = 0; RegEnumKeyA(k, i, name, sizeof name) == ERROR_SUCCESS; ++i) subKeys.push_back(name);
+    RegCloseKey(k);
+    for (const std::string& sub : subKeys) walk(root, path + "\\" + sub, label + "\\" + sub);
+  };
+  walk(HKEY_LOCAL_MACHINE, settings::kRoot, "settings");
+  walk(HKEY_CURRENT_USER, settings::kExplorerMain, "explorer");
+  walk(HKEY_CURRENT_USER, settings::kRunKeys[0], "run0");
+  walk(HKEY_CURRENT_USER, settings::kRunKeys[1], "run1");
+  return all;
+}
 
 inline void ClearUserSettings() {
   for (const char* key : settings::kRunKeys) {

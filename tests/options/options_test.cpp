@@ -14,7 +14,12 @@
 
 namespace {
 
+using opt::ExplorerValue;
 using opt::OptionsTest;
+using opt::RawValue;
+using opt::SetExplorerValue;
+using opt::SetRawValue;
+using opt::Stored;
 
 std::string Opt(const char* name) { return settings::Read(settings::kOptionOption, name); }
 
@@ -89,8 +94,13 @@ TEST_F(OptionsTest, WithoutALanguageFileTheCaptionsAreEmptyButBossKeyKeepsItsOwn
   EXPECT_EQ(f.Option3.Caption(), " .......");
 }
 
+// Each box shows what the program goes by: the option flags, the guard's switch for box 0, the
+// start-up entry Windows reads for box 2 and the start-up erase for box 4.
 TEST_F(OptionsTest, OnAFullStoreEveryControlIsRestored) {
   for (const char* i : {"0", "1", "2", "3", "4", "5", "6", "7"}) settings::Write(settings::kOptionOption, i, "1");
+  settings::Write(settings::kProtectHome, "1");
+  settings::Write(settings::kTimer, settings::kWinStart, "1");
+  mw::SetUserValue(settings::kRunKeys[1], settings::kStartupEntry, "C:\\elsewhere\\Velk Rezeza Pro.exe s");
   settings::Write(settings::kSecureValue, "7");
   settings::Write(settings::kShowHideKey, " h ");
   settings::Write(settings::kBossKey, "K");
@@ -109,14 +119,13 @@ TEST_F(OptionsTest, OnAFullStoreEveryControlIsRestored) {
   EXPECT_TRUE(f.Option8.Value());
   EXPECT_TRUE(f.Option2.Value());
   EXPECT_EQ(f.Text1.Text(), "10") << "the boxes show the number their stored text begins with";
-  EXPECT_EQ(f.Text2.Text(), "20");
+  EXPECT_EQ(f.Text2.Text(), "5") << "but the unit's own the interval it runs by";
   EXPECT_EQ(f.Text5.Text(), "50");
   EXPECT_EQ(f.Text10.Text(), "http://start.example/");
   EXPECT_EQ(f.Text20.Text(), "Browser");
-  // A box restored to "on" stores itself again: the start-up entry and the guard's switch come back.
-  EXPECT_EQ(opt::RunValue(settings::kRunKeys[0]), StartupCommand());
-  EXPECT_EQ(opt::RunValue(settings::kRunKeys[1]), StartupCommand());
-  EXPECT_EQ(settings::Read(settings::kProtectHome), "1");
+  // Opening writes nothing: the start-up entry stays as it was.
+  EXPECT_FALSE(opt::HasRunValue(settings::kRunKeys[0]));
+  EXPECT_EQ(opt::RunValue(settings::kRunKeys[1]), "C:\\elsewhere\\Velk Rezeza Pro.exe s");
 }
 
 TEST_F(OptionsTest, StoredTextsLoadAsTheirNumbersOrTheDefaults) {
@@ -137,9 +146,12 @@ TEST_F(OptionsTest, StoredTextsLoadAsTheirNumbersOrTheDefaults) {
   } cases[] = {
       // A stored count outside 1 to 10 shows the count erasing takes for it.
       {"abc", "1", "", "A", "", "U", "1", &Form3::Option7, "abc", "A", "U"},
-      {"   ", "3", "z", "Z", "b", "B", "3", &Form3::Option9, "3", "z", "B"},
-      {"4 times", "4", "7", "", "?", "", "4", nullptr, "4 times", "", "?"},
-      {"10", "10", "AB", "", " Q ", "Q", "", nullptr, "10", "", " Q "},
+      // Each key as the main window takes it: the show/hide key's first letter or digit (of either
+      // case), the boss key's one capital letter; one the list has no letter for shows none and
+      // stays as it is stored.
+      {"   ", "3", "z", "Z", "b", "", "3", &Form3::Option9, "3", "z", "b"},
+      {"4 times", "4", "7", "", "?", "", "4", nullptr, "4 times", "7", "?"},
+      {"10", "10", "AB", "A", " Q ", "Q", "", nullptr, "10", "AB", " Q "},
       {"0", "1", "", "A", "", "U", "", nullptr, "0", "A", "U"},
       {"-5", "1", "", "A", "", "U", "", nullptr, "-5", "A", "U"},
       {"25", "10", "", "A", "", "U", "", nullptr, "25", "A", "U"},
@@ -164,9 +176,9 @@ TEST_F(OptionsTest, StoredTextsLoadAsTheirNumbersOrTheDefaults) {
     EXPECT_EQ(settings::Read(settings::kShowHideKey), c.keyAfter) << c.key;
     EXPECT_EQ(settings::Read(settings::kBossKey), c.bossAfter) << c.boss;
     EXPECT_EQ(settings::Read(settings::kOptionBoss, settings::kBossAction), c.action);
-    // The boss key's own "Apply" stores what its page shows, no letter shown as none.
+    // Nor does the boss key's own "Apply" change a letter in effect as shown.
     f.chameleonButton15_Click();
-    EXPECT_EQ(settings::Read(settings::kBossKey), c.bossShown);
+    EXPECT_EQ(settings::Read(settings::kBossKey), c.bossAfter);
     f.chameleonButton4_Click();
     MessageForm().Reset();
   }
@@ -278,14 +290,20 @@ TEST_F(OptionsTest, TheStartUpEntryIsTheQuotedProgramPathAndUntickingRemovesItFr
   for (const char* key : settings::kRunKeys) EXPECT_FALSE(opt::HasRunValue(key)) << key;
   f.chameleonButton4_Click();
 
-  // Opening with the box stored on writes the entry again; stored off, it writes nothing.
+  // The box shows whether Windows starts the program, whatever its own value says; opening writes
+  // nothing.
   settings::Write(settings::kOptionOption, "2", "1");
-  Open().chameleonButton4_Click();
-  for (const char* key : settings::kRunKeys) EXPECT_EQ(opt::RunValue(key), command) << key;
-  opt::ClearUserSettings();
-  settings::Write(settings::kOptionOption, "2", "0");
-  Open().chameleonButton4_Click();
+  Form3& without = Open();
+  EXPECT_EQ(without.Check1[2].Value(), 0);
+  without.chameleonButton4_Click();
   for (const char* key : settings::kRunKeys) EXPECT_FALSE(opt::HasRunValue(key)) << key;
+  settings::Write(settings::kOptionOption, "2", "0");
+  mw::SetUserValue(settings::kRunKeys[1], settings::kStartupEntry, command);
+  Form3& with = Open();
+  EXPECT_EQ(with.Check1[2].Value(), 1);
+  with.chameleonButton4_Click();
+  EXPECT_EQ(Opt("2"), "0");
+  EXPECT_FALSE(opt::HasRunValue(settings::kRunKeys[0]));
 }
 
 // --- the general "Apply" ---------------------------------------------------------------------------------
@@ -362,46 +380,6 @@ TEST_F(OptionsTest, ApplyStoresEveryPageAndAStepThatFailsStopsNoOther) {
   EXPECT_EQ(settings::Read(settings::kSecureValue), "7");
 }
 
-// A value of Internet Explorer's as the registry holds it: its kind and its bytes (REG_NONE: missing).
-struct Stored {
-  DWORD kind = REG_NONE;
-  std::string bytes;
-  bool operator==(const Stored&) const = default;
-};
-
-void PrintTo(const Stored& v, std::ostream* os) {
-  *os << "kind " << v.kind << ", " << ::testing::PrintToString(v.bytes);
-}
-
-Stored RawValue(HKEY root, const std::string& key, const char* name) {
-  Stored v;
-  HKEY k;
-  if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return v;
-  char data[512];
-  DWORD size = sizeof data, kind = 0;
-  if (RegQueryValueExA(k, name, nullptr, &kind, reinterpret_cast<BYTE*>(data), &size) == ERROR_SUCCESS)
-    v = Stored{kind, std::string(data, size)};
-  RegCloseKey(k);
-  return v;
-}
-
-void SetRawValue(HKEY root, const std::string& key, const char* name, const Stored& v) {
-  HKEY k;
-  ASSERT_EQ(RegCreateKeyExA(root, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr), ERROR_SUCCESS);
-  if (v.kind == REG_NONE)
-    RegDeleteValueA(k, name);
-  else
-    EXPECT_EQ(RegSetValueExA(k, name, 0, v.kind, reinterpret_cast<const BYTE*>(v.bytes.data()),
-                             static_cast<DWORD>(v.bytes.size())),
-              ERROR_SUCCESS);
-  RegCloseKey(k);
-}
-
-Stored ExplorerValue(const char* name) { return RawValue(HKEY_CURRENT_USER, settings::kExplorerMain, name); }
-void SetExplorerValue(const char* name, const Stored& v) {
-  SetRawValue(HKEY_CURRENT_USER, settings::kExplorerMain, name, v);
-}
-
 // Whatever form the browser's start page and title are stored in, the window shows them as stored,
 // and a general "Apply" that changes only the overwrite passes leaves both exactly as they were:
 // their kind, their text, a missing one missing. What it stores besides is what the window showed
@@ -462,21 +440,22 @@ TEST_F(OptionsTest, AfterTheGeneralApplyWhatTheWindowShowsIsInEffect) {
     const char* subKey;
     const char* name;
     Stored stored, after;
-    const char* startUpBox;  // the start-up erase's box, as its click stored it
+    const char* startUpBox;  // the start-up erase's box's own value, as a click stored it
   } cases[] = {
       {"passes, none stored: 3 shown", "", "secure_value", none, text("3"), ""},
       {"passes stored as shown", "", "secure_value", expandable("7"), expandable("7"), ""},
       {"passes beyond 10: the 10 shown are made", "", "secure_value", text("25"), text("25"), ""},
       {"show/hide key, none stored: A shown", "", "key", none, text("A"), ""},
       {"show/hide key stored as shown", "", "key", expandable("q"), expandable("q"), ""},
-      {"show/hide key no letter of the list: none shown", "", "key", text("7"), text(""), ""},
+      {"show/hide key no letter of the list: none shown, and it stays", "", "key", text("7"), text("7"), ""},
       {"boss key, none stored: U shown", "", "booskey", none, text("U"), ""},
       {"boss key stored as shown", "", "booskey", expandable("K"), expandable("K"), ""},
-      {"boss key in lower case, which makes no key: K shown", "", "booskey", text("k"), text("K"), ""},
+      {"boss key in lower case, which makes no key: none shown, and it stays", "", "booskey", text("k"), text("k"), ""},
       {"start-up erase, neither stored", "timer", "winstart", none, none, ""},
       {"start-up erase stored as shown", "timer", "winstart", expandable("1"), expandable("1"), "1"},
-      {"start-up erase ticked, not stored", "timer", "winstart", none, text("1"), "1"},
-      {"start-up erase stored, the box clear", "timer", "winstart", text("1"), text("0"), "0"},
+      // The box shows what the main window goes by, whatever its own value says.
+      {"start-up erase's box ticked, not stored", "timer", "winstart", none, none, "1"},
+      {"start-up erase stored, its box clear", "timer", "winstart", text("1"), text("1"), "0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -486,10 +465,12 @@ TEST_F(OptionsTest, AfterTheGeneralApplyWhatTheWindowShowsIsInEffect) {
     Form3& f = Open();
     f.chameleonButton9_Click();
     EXPECT_EQ(RawValue(HKEY_LOCAL_MACHINE, settings::KeyPath(c.subKey), c.name), c.after);
-    // What secure erasing, the two keys and the start-up erase go by is what the window shows.
+    // What secure erasing, the two keys and the start-up erase go by is what the window shows: a
+    // key's letter, none for no key or one the list has no letter for.
+    auto letterOf = [](int code) { return code >= 'A' && code <= 'Z' ? std::string(1, static_cast<char>(code)) : ""; };
     EXPECT_EQ(WipePasses(), PassCountOf(f.Combo1.Text()));
-    EXPECT_EQ(ShowHideKeyCode(settings::Read(settings::kShowHideKey)), ShowHideKeyCode(f.Combo2.Text()));
-    EXPECT_EQ(BossKeyCode(settings::Read(settings::kBossKey)), BossKeyCode(f.Combo3.Text()));
+    EXPECT_EQ(letterOf(ShowHideKeyCode(settings::Read(settings::kShowHideKey))), f.Combo2.Text());
+    EXPECT_EQ(letterOf(BossKeyCode(settings::Read(settings::kBossKey))), f.Combo3.Text());
     EXPECT_EQ(settings::IsOn(settings::kTimer, settings::kWinStart), f.Check1[4].Value() == forms::CheckBox::kChecked);
     f.chameleonButton4_Click();
   }
@@ -540,8 +521,9 @@ TEST_F(OptionsTest, WhatCannotBeStoredIsSaidAndTheWindowShowsWhatIsInEffect) {
   f.chameleonButton4_Click();
 }
 
-// The home page's own "Apply" writes both boxes, as text; a start page the browser expands stays one
-// it expands.
+// The home page's own "Apply" writes what the boxes changed, as text; a start page the browser
+// expands stays one it expands, and is protected as one. A title the browser holds as no text is
+// shown as none, and an empty box leaves it as it is.
 TEST_F(OptionsTest, TheHomePageApplyKeepsAnExpandableStartPageExpandable) {
   using namespace std::string_literals;
   SetExplorerValue(settings::kStartPage, {REG_EXPAND_SZ, "%USERPROFILE%\\start.htm\0"s});
@@ -550,8 +532,10 @@ TEST_F(OptionsTest, TheHomePageApplyKeepsAnExpandableStartPageExpandable) {
   f.Text10.SetText(" %USERPROFILE%\\home.htm ");
   f.chameleonButton2_Click();
   EXPECT_EQ(ExplorerValue(settings::kStartPage), (Stored{REG_EXPAND_SZ, "%USERPROFILE%\\home.htm\0"s}));
-  EXPECT_EQ(ExplorerValue(settings::kWindowTitle), (Stored{REG_SZ, "\0"s}));
-  EXPECT_EQ(settings::Read(settings::kHomePage), "%USERPROFILE%\\home.htm");
+  EXPECT_EQ(ExplorerValue(settings::kWindowTitle), (Stored{REG_BINARY, "\x01"s}));
+  EXPECT_EQ(RawValue(HKEY_LOCAL_MACHINE, settings::KeyPath(), settings::kHomePage),
+            (Stored{REG_EXPAND_SZ, "%USERPROFILE%\\home.htm\0"s}));
+  EXPECT_EQ(RawValue(HKEY_LOCAL_MACHINE, settings::KeyPath(), settings::kTitlePage), Stored{});
   f.chameleonButton4_Click();
 }
 

@@ -75,7 +75,7 @@ TEST_F(SchedulePage, ApplyStoresTheUnitAndTheFirstRunOneIntervalFromNow) {
     EXPECT_EQ(Timer("hour"), rt::NumberText(c.now.wHour)) << c.what;
     EXPECT_EQ(Timer("startdate"), rt::FormatShortDate(c.now)) << c.what;
     EXPECT_EQ(Timer("starttime"), rt::FormatTime(c.now)) << c.what;
-    EXPECT_EQ(Timer("winstart"), c.unit % 2 ? "1" : "0") << c.what;
+    EXPECT_EQ(Timer("winstart"), c.unit % 2 ? "1" : "") << c.what << ": a clear box for nothing stored is in effect";
     for (int u = 1; u <= 5; ++u)
       EXPECT_EQ(TimerOption("t" + rt::NumberText(u)), u == c.unit ? c.box : rt::NumberText(u)) << c.what;
     f.chameleonButton4_Click();

@@ -1,8 +1,11 @@
 #include "shared/settings.h"
 
+#include <sddl.h>
+
 #include <gtest/gtest.h>
 
 #include "regfixture.h"
+#include "shared/registry.h"
 
 namespace {
 
@@ -108,6 +111,58 @@ TEST_F(Settings, EveryReaderAndWriterMeetsUnderOneRoot) {
   settings::Write(settings::kOptionWin, "13", "1 0");
   EXPECT_FALSE(settings::IsOn(settings::kOptionWin, "13"));
   EXPECT_FALSE(settings::IsOn(settings::kOptionWin, "14"));
+}
+
+// Sets a key's DACL: "D:P(A;;KR;;;WD)" lets everyone read it and no one write it.
+void SetKeyAccess(const std::string& path, const char* sddl) {
+  HKEY key;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, WRITE_DAC, &key), ERROR_SUCCESS);
+  PSECURITY_DESCRIPTOR sd = nullptr;
+  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl, SDDL_REVISION_1, &sd, nullptr));
+  EXPECT_EQ(RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, sd), ERROR_SUCCESS);
+  LocalFree(sd);
+  RegCloseKey(key);
+}
+
+// The values of one setting are written as one: when one of them cannot be written, those written
+// before it are made again what they were, kind and bytes, and a missing one missing; a put back
+// that cannot be done is told.
+TEST_F(Settings, ABatchPutsBackWhatItWroteAsItWas) {
+  Set("a", "expand", REG_EXPAND_SZ, "%TEMP%\0"s);
+  Set("a", "binary", REG_BINARY, "\x01\x02"s);
+  Set("a", "gone", REG_SZ, "old\0"s);
+  MakeKey("locked");
+  SetKeyAccess(Path("locked"), "D:P(A;;KR;;;WD)");
+  reg::Batch batch;
+  EXPECT_TRUE(batch.Write(HKEY_CURRENT_USER, Path("a"), "expand", "new"));
+  EXPECT_TRUE(batch.Write(HKEY_CURRENT_USER, Path("a"), "binary", "new", REG_EXPAND_SZ));
+  EXPECT_TRUE(batch.Write(HKEY_CURRENT_USER, Path("a"), "missing", "new"));
+  EXPECT_TRUE(batch.Write(HKEY_CURRENT_USER, Path("b"), "missing", "new"));  // and its key
+  EXPECT_TRUE(batch.Delete(HKEY_CURRENT_USER, Path("a"), "gone"));
+  EXPECT_TRUE(batch.Delete(HKEY_CURRENT_USER, Path("a"), "never there"));
+  DWORD type = 0;
+  EXPECT_EQ(RawValue(HKEY_CURRENT_USER, Path("a"), "binary", &type), "new\0"s);
+  EXPECT_EQ(type, static_cast<DWORD>(REG_EXPAND_SZ));
+  EXPECT_FALSE(batch.Write(HKEY_CURRENT_USER, Path("locked"), "v", "new"));
+  EXPECT_TRUE(batch.PutBack());
+  EXPECT_EQ(RawValue(HKEY_CURRENT_USER, Path("a"), "expand", &type), "%TEMP%\0"s);
+  EXPECT_EQ(type, static_cast<DWORD>(REG_EXPAND_SZ));
+  EXPECT_EQ(RawValue(HKEY_CURRENT_USER, Path("a"), "binary", &type), "\x01\x02"s);
+  EXPECT_EQ(type, static_cast<DWORD>(REG_BINARY));
+  EXPECT_EQ(RawValue(HKEY_CURRENT_USER, Path("a"), "gone"), "old\0"s);
+  EXPECT_FALSE(ValueExists("a", "missing"));
+  EXPECT_FALSE(ValueExists("a", "never there"));
+  EXPECT_FALSE(ValueExists("b", "missing"));
+  EXPECT_FALSE(ValueExists("locked", "v"));
+
+  // A key that can no longer be written keeps what was written: the put back says so.
+  reg::Batch stuck;
+  SetKeyAccess(Path("locked"), "D:P(A;;KA;;;WD)");
+  EXPECT_TRUE(stuck.Write(HKEY_CURRENT_USER, Path("locked"), "v", "new"));
+  SetKeyAccess(Path("locked"), "D:P(A;;KR;;;WD)");
+  EXPECT_FALSE(stuck.PutBack());
+  EXPECT_EQ(RawValue(HKEY_CURRENT_USER, Path("locked"), "v"), "new\0"s);
+  SetKeyAccess(Path("locked"), "D:P(A;;KA;;;WD)");
 }
 
 }  // namespace

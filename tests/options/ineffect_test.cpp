@@ -1,0 +1,361 @@
+// What the options window shows is what the program goes by: each setting as the program reads it,
+// whatever form it was stored in; opening the window and an "Apply" with nothing changed write
+// nothing; a setting kept in several values is stored whole or not at all, and what could not be
+// stored is said truly.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "fixture.h"
+#include "runtime/seams.h"
+#include "runtime/text.h"
+#include "shared/schedule.h"
+#include "shared/wipe.h"
+
+namespace {
+
+using opt::EveryValue;
+using opt::ExplorerValue;
+using opt::RawValue;
+using opt::SetExplorerValue;
+using opt::Stored;
+using namespace std::string_literals;
+
+std::string Timer(const char* name) { return settings::Read(settings::kTimer, name); }
+Stored Text(const std::string& t) { return Stored{REG_SZ, t + '\0'}; }
+
+// True when another program could not take this hot key: this one holds it.
+bool Held(UINT modifiers, UINT key) {
+  if (!RegisterHotKey(nullptr, 0x7777, modifiers, key)) return true;
+  UnregisterHotKey(nullptr, 0x7777);
+  return false;
+}
+
+// The main window loaded (its own timer stopped), the options window opened from it, and every
+// message box answered: a question of the guard with `answer`, a notice with OK, each kept.
+class InEffect : public opt::OptionsTest {
+ protected:
+  void SetUp() override {
+    OptionsTest::SetUp();
+    rt::SetMessageBoxHandler([this](const rt::MessageBoxCall& c) {
+      ((c.style & MB_YESNO) ? questions : notices).push_back(c.text);
+      return (c.style & MB_YESNO) ? answer : IDOK;
+    });
+  }
+  Form1& LoadMain() {
+    Form1& main = Main();
+    main.Load();
+    main.Timer1.SetEnabled(false);
+    return main;
+  }
+  Form3& OpenFrom(Form1& main) {
+    main.chameleonButton8_Click();
+    return OptionsWindow().Get();
+  }
+  // A new case: no window, nothing stored, nothing said.
+  void Afresh() {
+    OptionsWindow().Reset();
+    MainFormInstance().Reset();
+    ts::ResetRegistry();
+    opt::ClearUserSettings();
+    questions.clear();
+    notices.clear();
+  }
+  // The defaults the window shows where nothing is stored, stored: a general "Apply" stores nothing
+  // more unless something is not in effect as shown.
+  static void StoreTheDefaultsShown() {
+    settings::Write(settings::kShowHideKey, "A");
+    settings::Write(settings::kBossKey, "U");
+    settings::Write(settings::kSecureValue, "3");
+  }
+  std::vector<std::string> questions, notices;
+  int answer = IDNO;
+};
+
+// Stored forms of every kind against opening the window, the general "Apply" and each page's own:
+// the window shows what the program goes by, and only the defaults it shows where nothing is stored
+// are written; afterwards the program does what the window showed.
+TEST_F(InEffect, EachSettingShowsAsTheProgramGoesByItAndAnApplyWithNothingChangedKeepsIt) {
+  const SYSTEMTIME today = mw::At(2026, 12, 13);
+  struct Case {
+    const char* what;
+    std::function<void()> store;
+    std::function<void(Form3&)> shown;
+    std::map<std::string, Stored> defaults;  // what the general "Apply" adds
+    std::function<void(Form1&)> effect;      // what the program then does
+  } cases[] = {
+      {"a fresh install",
+       [] {},
+       [](Form3& f) {
+         for (int i = 0; i <= 7; ++i) EXPECT_EQ(f.Check1[i].Value(), 0) << i;
+         EXPECT_EQ(f.Combo1.Text(), "3");
+         EXPECT_EQ(f.Combo2.Text(), "A");
+         EXPECT_EQ(f.Combo3.Text(), "U");
+         EXPECT_EQ(f.Text3.Text(), "0");
+       },
+       {{"settings\\key", Text("A")}, {"settings\\booskey", Text("U")}, {"settings\\secure_value", Text("3")}},
+       [](Form1& main) {
+         EXPECT_EQ(main.hk1.KeyCode(), 'U');
+         EXPECT_TRUE(main.hk1.Registered());
+         EXPECT_EQ(SecureErasePasses(), 0);
+       }},
+      {"a schedule every 2 days stored without the page's boxes",
+       [&] {
+         settings::Write(settings::kTimer, settings::kScheduleMode, "3");
+         settings::Write(settings::kTimer, settings::kScheduleValue, "2");
+         settings::Write(settings::kTimer, settings::kNextDay, mw::Date(2026, 12, 18));
+       },
+       [](Form3& f) {
+         EXPECT_TRUE(f.Option3.Value());
+         EXPECT_EQ(f.Text3.Text(), "2") << "the interval it runs by";
+         EXPECT_EQ(f.Text4.Text(), "0");
+       },
+       {},
+       [](Form1&) {
+         auto due = [](const SYSTEMTIME& at) {
+           return schedule::IsDue(schedule::kDays, schedule::IntervalOf(schedule::kDays, Timer("value")),
+                                  schedule::ReadStored(schedule::kDays), at);
+         };
+         EXPECT_FALSE(due(mw::At(2026, 12, 17)));
+         EXPECT_TRUE(due(mw::At(2026, 12, 18)));
+       }},
+      {"the show/hide key stored as a digit",
+       [] {
+         settings::Write(settings::kOptionOption, settings::kOptStealth, "1");
+         settings::Write(settings::kShowHideKey, "5");
+       },
+       [](Form3& f) {
+         EXPECT_EQ(f.Check1[5].Value(), 1);
+         EXPECT_EQ(f.Combo2.ListIndex(), -1) << "no letter of the list";
+       },
+       {},
+       [](Form1& main) {
+         EXPECT_TRUE(main.ShowHideKeyTaken());
+         EXPECT_TRUE(Held(MOD_ALT, '5'));
+       }},
+      {"the show/hide key stored as a longer text",
+       [] {
+         settings::Write(settings::kOptionOption, settings::kOptStealth, "1");
+         settings::Write(settings::kShowHideKey, "ab");
+       },
+       [](Form3& f) { EXPECT_EQ(f.Combo2.Text(), "A"); },
+       {},
+       [](Form1&) { EXPECT_TRUE(Held(MOD_ALT, 'A')); }},
+      {"secure erasing stored as 1.5, which erasing takes as off",
+       [] { settings::Write(settings::kOptionOption, settings::kOptSecureErase, "1.5"); },
+       [](Form3& f) { EXPECT_EQ(f.Check1[3].Value(), 0); },
+       {},
+       [](Form1&) { EXPECT_EQ(SecureErasePasses(), 0); }},
+      {"the guard's switch on without its box's own value",
+       [] {
+         settings::Write(settings::kProtectHome, "1");
+         settings::Write(settings::kHomePage, "http://home.example/");
+         mw::SetUserValue(settings::kExplorerMain, settings::kStartPage, "http://home.example/");
+       },
+       [](Form3& f) { EXPECT_EQ(f.Check1[0].Value(), 1); },
+       {},
+       [this](Form1& main) {
+         mw::SetUserValue(settings::kExplorerMain, settings::kStartPage, "http://bought.example/");
+         answer = IDYES;
+         mw::TickAt(main, mw::At(2026, 12, 13, 9, 0, 10));
+         EXPECT_EQ(questions.size(), 1u) << "the guard asks";
+         EXPECT_EQ(mw::UserValue(settings::kExplorerMain, settings::kStartPage), "http://home.example/");
+       }},
+      {"a start page protected, no window title anywhere",
+       [] {
+         settings::Write(settings::kHomePage, "http://home.example/");
+         SetExplorerValue(settings::kStartPage, {REG_EXPAND_SZ, "http://home.example/\0"s});
+       },
+       [](Form3& f) {
+         EXPECT_EQ(f.Text10.Text(), "http://home.example/");
+         EXPECT_EQ(f.Text20.Text(), "");
+       },
+       {},
+       [](Form1&) { EXPECT_EQ(ExplorerValue(settings::kWindowTitle), Stored{}) << "an empty box creates none"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Afresh();
+    rt::SetClockForTests(today);
+    // Every row but the first keeps the defaults the window shows, and names the language in use.
+    if (c.defaults.empty()) {
+      StoreTheDefaultsShown();
+      settings::Write(settings::kLanguage, "english.ini");
+    }
+    c.store();
+    Form1& main = LoadMain();
+    const std::map<std::string, Stored> before = EveryValue();
+    Form3& f = OpenFrom(main);
+    c.shown(f);
+    EXPECT_EQ(EveryValue(), before) << "opening writes nothing";
+
+    std::map<std::string, Stored> want = before;
+    for (const auto& [name, value] : c.defaults) want[name] = value;
+    f.chameleonButton9_Click();
+    EXPECT_EQ(EveryValue(), want) << "the general Apply";
+    f.chameleonButton15_Click();
+    EXPECT_EQ(EveryValue(), want) << "the boss key's Apply";
+    f.chameleonButton2_Click();
+    EXPECT_EQ(EveryValue(), want) << "the home page's Apply";
+    f.chameleonButton10_Click();
+    want["settings\\language"] = Text("english.ini");  // "Set New Language On" names the language shown
+    EXPECT_EQ(EveryValue(), want) << "the language's Apply";
+    c.effect(main);
+    want = EveryValue();
+    // The schedule's own "Apply" counts the schedule anew from now, as it is shown.
+    const std::string unit = Timer("option"), interval = Timer("value");
+    f.chameleonButton5_Click();
+    auto notTimer = [](std::map<std::string, Stored> values) {
+      std::erase_if(values, [](const auto& v) { return v.first.rfind("settings\\timer\\", 0) == 0; });
+      return values;
+    };
+    EXPECT_EQ(notTimer(EveryValue()), notTimer(want)) << "the schedule's Apply";
+    EXPECT_EQ(Timer("option"), unit);
+    EXPECT_EQ(Timer("value"), interval);
+    EXPECT_TRUE(notices.empty()) << notices[0];
+    if (!unit.empty()) {
+      EXPECT_EQ(Timer("nextday"), mw::Date(2026, 12, 15)) << "two days from now";
+    }
+    f.chameleonButton4_Click();
+  }
+}
+
+// The guard's answer while the window is open shows there at once, and a general "Apply" then keeps
+// it; a box the user has edited keeps the user's text.
+TEST_F(InEffect, AnAnswerOfTheGuardWhileTheWindowIsOpenShowsThere) {
+  settings::Write(settings::kProtectHome, "1");
+  settings::Write(settings::kHomePage, "http://home.example/");
+  settings::Write(settings::kTitlePage, "Home");
+  mw::SetUserValue(settings::kExplorerMain, settings::kStartPage, "http://home.example/");
+  mw::SetUserValue(settings::kExplorerMain, settings::kWindowTitle, "Home");
+  Form1& main = LoadMain();
+  Form3& f = OpenFrom(main);
+  // A website changes the start page; the user keeps it.
+  mw::SetUserValue(settings::kExplorerMain, settings::kStartPage, "http://bought.example/");
+  answer = IDNO;
+  mw::TickAt(main, mw::At(2026, 12, 13, 9, 0, 0));
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(f.Text10.Text(), "http://bought.example/");
+  f.chameleonButton9_Click();
+  EXPECT_EQ(mw::UserValue(settings::kExplorerMain, settings::kStartPage), "http://bought.example/");
+  EXPECT_EQ(settings::Read(settings::kHomePage), "http://bought.example/");
+
+  // A website changes the title while the user types one: the user's stays in the box.
+  f.Text20.SetText("Mine");
+  mw::SetUserValue(settings::kExplorerMain, settings::kWindowTitle, "Bought");
+  answer = IDYES;
+  mw::TickAt(main, mw::At(2026, 12, 13, 9, 0, 10));
+  ASSERT_EQ(questions.size(), 2u);
+  EXPECT_EQ(mw::UserValue(settings::kExplorerMain, settings::kWindowTitle), "Home");
+  EXPECT_EQ(f.Text20.Text(), "Mine");
+  EXPECT_EQ(f.Text10.Text(), "http://bought.example/");
+  f.chameleonButton4_Click();
+}
+
+// --- stores that fail ---------------------------------------------------------------------------------
+
+// A start page is stored with its protected copy or not at all: a key that cannot be written (the
+// program's, as a standard user meets it, or a locked browser's) leaves both as they were, which the
+// notice says, the box shows, and the guard goes by.
+TEST_F(InEffect, AStartPageIsStoredWithItsProtectedCopyOrNotAtAll) {
+  struct Case {
+    const char* what;
+    HKEY root;
+    std::string path;
+    bool general;
+  } cases[] = {
+      {"the program's key read-only, the page's Apply", HKEY_LOCAL_MACHINE, settings::KeyPath(), false},
+      {"the program's key read-only, the general Apply", HKEY_LOCAL_MACHINE, settings::KeyPath(), true},
+      {"Internet Explorer's key read-only, the page's Apply", HKEY_CURRENT_USER, settings::kExplorerMain, false},
+      {"Internet Explorer's key read-only, the general Apply", HKEY_CURRENT_USER, settings::kExplorerMain, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Afresh();
+    StoreTheDefaultsShown();
+    settings::Write(settings::kProtectHome, "1");
+    settings::Write(settings::kHomePage, "http://home.example/");
+    settings::Write(settings::kTitlePage, "Home");
+    // A website has changed the start page: the window shows it.
+    mw::SetUserValue(settings::kExplorerMain, settings::kStartPage, "http://bought.example/");
+    mw::SetUserValue(settings::kExplorerMain, settings::kWindowTitle, "Home");
+    Form1& main = LoadMain();
+    Form3& f = OpenFrom(main);
+    ASSERT_EQ(f.Text10.Text(), "http://bought.example/");
+    const std::map<std::string, Stored> before = EveryValue();
+    f.Text10.SetText("http://new.example/");
+    {
+      mw::ReadOnlyKey readOnly(c.path, c.root);
+      if (c.general)
+        f.chameleonButton9_Click();
+      else
+        f.chameleonButton2_Click();
+    }
+    EXPECT_EQ(notices, std::vector<std::string>{"These settings could not be stored, so they stay as they were. The "
+                                                "window shows them as they are:\r\nHome Page"});
+    EXPECT_EQ(EveryValue(), before);
+    EXPECT_EQ(f.Text10.Text(), "http://bought.example/");
+    EXPECT_EQ(main.Text12.Text(), "http://home.example/") << "the guard protects what it protected";
+    f.chameleonButton4_Click();
+  }
+}
+
+// The schedule is stored whole or not at all: a value that cannot be written puts back every one
+// written before it, and the page shows the schedule the timer still goes by.
+TEST_F(InEffect, TheScheduleIsStoredWholeOrNotAtAll) {
+  for (bool general : {false, true}) {
+    SCOPED_TRACE(general ? "the general Apply" : "the schedule's Apply");
+    Afresh();
+    StoreTheDefaultsShown();
+    settings::Write(settings::kTimer, settings::kScheduleMode, "3");
+    opt::SetRawValue(HKEY_LOCAL_MACHINE, settings::KeyPath(settings::kTimer), "value", {REG_EXPAND_SZ, "2\0"s});
+    settings::Write(settings::kTimer, settings::kNextDay, mw::Date(2026, 12, 18));
+    settings::Write(settings::kTimerOption, "t3", "2");
+    rt::SetClockForTests(mw::At(2026, 12, 13));
+    Form1& main = LoadMain();
+    Form3& f = OpenFrom(main);
+    const std::map<std::string, Stored> before = EveryValue();
+    f.Option4.SetValue(true);
+    f.Text4.SetText("3");
+    {
+      mw::ReadOnlyKey readOnly(settings::KeyPath(settings::kTimerOption));
+      if (general)
+        f.chameleonButton9_Click();
+      else
+        f.chameleonButton5_Click();
+    }
+    EXPECT_EQ(notices, std::vector<std::string>{"These settings could not be stored, so they stay as they were. The "
+                                                "window shows them as they are:\r\nShedule"});
+    EXPECT_EQ(EveryValue(), before) << "each value as it was, its kind too, a missing one missing";
+    EXPECT_TRUE(f.Option3.Value());
+    EXPECT_EQ(f.Text3.Text(), "2");
+    EXPECT_EQ(f.Text4.Text(), "0");
+    f.chameleonButton4_Click();
+  }
+}
+
+// A box whose setting is kept in two values (the guard's switch) is stored whole or not at all; one
+// that cannot be stored is said and shows what is in effect again.
+TEST_F(InEffect, ABoxThatCannotBeStoredIsSaidAndShowsWhatIsInEffect) {
+  settings::Write(settings::kOptionOption, settings::kOptNoLog, "0");  // its key is there
+  Form1& main = LoadMain();
+  Form3& f = OpenFrom(main);
+  const std::map<std::string, Stored> before = EveryValue();
+  {
+    mw::ReadOnlyKey readOnly(settings::KeyPath());
+    SendMessageA(f.Check1[0].hWnd(), BM_CLICK, 0, 0);
+  }
+  EXPECT_EQ(notices, std::vector<std::string>{"These settings could not be stored, so they stay as they were. The "
+                                              "window shows them as they are:\r\nPrevent Home page from being changed "
+                                              "by websites"});
+  EXPECT_EQ(EveryValue(), before);
+  EXPECT_EQ(f.Check1[0].Value(), 0);
+  notices.clear();
+  SendMessageA(f.Check1[0].hWnd(), BM_CLICK, 0, 0);
+  EXPECT_TRUE(notices.empty());
+  EXPECT_EQ(settings::Read(settings::kProtectHome), "1");
+  EXPECT_EQ(settings::Read(settings::kOptionOption, settings::kOptPreventHomeChange), "1");
+  f.chameleonButton4_Click();
+}
+
+}  // namespace
