@@ -5,9 +5,14 @@
 #include "shared/settings.h"
 #include "shared/windowutils.h"
 
+int BossAction() {
+  double action = rt::Val(settings::Read(settings::kOptionBoss, settings::kBossAction));
+  return action == 1 || action == 2 || action == 3 ? static_cast<int>(action) : 0;
+}
+
 void Form1::BossKeyPressed() {
   if (ended_) return;
-  double action = rt::Val(settings::Read(settings::kOptionBoss, settings::kBossAction));
+  int action = BossAction();
   if (BossHideState == 0 && action == 1) {
     bossHidden_.HideExplorerWindows();
     BossHideState = 1;
@@ -25,7 +30,7 @@ void Form1::BossKeyPressed() {
 // Windows hidden by the action "hide" come back when the action is changed away from it: no other
 // action would ever show them again.
 void Form1::BossActionChanged() {
-  if (BossHideState != 1 || rt::Val(settings::Read(settings::kOptionBoss, settings::kBossAction)) == 1) return;
+  if (BossHideState != 1 || BossAction() == 1) return;
   bossHidden_.RestoreExplorerWindows();
   BossHideState = 0;
 }

@@ -209,6 +209,9 @@ class Form1 : public forms::Form, private runs::RunHost {
   HiddenExplorerWindows bossHidden_;
 };
 
+// The stored boss action: 1 hide or show the Explorer windows, 2 close the browsers, 3 close them
+// and erase; 0 (nothing) for any other value.
+int BossAction();
 // The key code of the boss key's stored letter: one capital letter, "A" to "Z"; 0 for any other text.
 int BossKeyCode(const std::string& stored);
 // The key code of the show/hide key's stored letter: its first character, a letter (of either

@@ -361,7 +361,8 @@ void Form3::Form_Load() {
   else
     ShowKey(Combo3, boss, BossKeyCode);
 
-  double action = rt::Val(settings::Read(settings::kOptionBoss, settings::kBossAction));
+  // The boss key's action as a press takes it.
+  int action = BossAction();
   if (action == 1) Option7.SetValue(true);
   if (action == 2) Option8.SetValue(true);
   if (action == 3) Option9.SetValue(true);

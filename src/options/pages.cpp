@@ -146,24 +146,20 @@ void Form3::chameleonButton15_Click() { Store(BossKeyValues(), Which::Page); }
 // The action counts from the next press; the letter's key is registered at once, and the one
 // before released.
 std::vector<Form3::StoredValue> Form3::BossKeyValues() {
-  auto storedAction = [] {
-    double action = rt::Val(settings::Read(settings::kOptionBoss, settings::kBossAction));
-    return action == 1 || action == 2 || action == 3 ? static_cast<int>(action) : 0;
-  };
   auto shownAction = [this] { return Option7.Value() ? 1 : Option8.Value() ? 2 : Option9.Value() ? 3 : 0; };
   return {
       {Label2[17].Caption(),
        {&Option7, &Option8, &Option9},
-       [storedAction, shownAction] { return storedAction() == shownAction(); },
+       [shownAction] { return BossAction() == shownAction(); },
        [this, shownAction] {
          int action = shownAction();
          bool stored = settings::Write(settings::kOptionBoss, settings::kBossAction, action ? rt::NumberText(action) : "");
          if (MainFormInstance().IsLoaded()) MainForm().BossActionChanged();
          return stored ? Outcome::Stored : Outcome::Failed;
        },
-       [this, storedAction] {
+       [this] {
          forms::OptionButton* options[] = {&Option7, &Option8, &Option9};
-         int action = storedAction();
+         int action = BossAction();
          for (int i = 0; i < 3; ++i) options[i]->SetValue(action == i + 1);
        }},
       {Label2[21].Caption(),
