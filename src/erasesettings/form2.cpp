@@ -149,6 +149,7 @@ Form2::Form2()
       List10(*this, "List10"),
       List11(*this, "List11"),
       dlg1(*this, "dlg1"),
+      Timer1(*this, "Timer1"),
       Lang([] { return MainForm().txtlang.Text(); }) {
   SetCaption("Erase Settings");
   SetBorder(forms::Border::FixedSingle);
@@ -296,6 +297,9 @@ Form2::Form2()
   chameleonButton9.Click = [this] { chameleonButton9_Click(); };
   chameleonButton12.Click = [this] { chameleonButton12_Click(); };
   chameleonButton13.Click = [this] { chameleonButton13_Click(); };
+  Timer1.SetInterval(1000);
+  Timer1.SetEnabled(false);
+  Timer1.TimerEvent = [this] { Timer1_Timer(); };
 }
 
 Form2::~Form2() { plugins::DropBuilds(this); }

@@ -15,6 +15,10 @@
 #include "forms/forms.h"
 #include "shared/language.h"
 
+namespace plugins {
+enum class PluginListFill;
+}  // namespace plugins
+
 class Form2 : public forms::Form {
  public:
   Form2();
@@ -54,6 +58,9 @@ class Form2 : public forms::Form {
   forms::ListBox List4, List5, List6;  // the builder's scratch lists
   forms::ListBox List7, List8, List9, List10, List11;  // the loaded work lists
   forms::CommonDialog dlg1;  // the Open dialog of "Import Plug In"
+  // While the page cannot know the user's ticks (the selection cannot be read, or the plugins
+  // folder cannot be listed), it looks again every second, and fills the list afresh once it can.
+  forms::Timer Timer1;
 
   // --- handlers -----------------------------------------------------------------------------------
   void Check1_Click(int Index);
@@ -90,6 +97,7 @@ class Form2 : public forms::Form {
   // Rewrites the selection and work-list files from the ticks; says so when they could not be.
   void Command1_Click();
   void Command3_Click();           // loads the work lists
+  void Timer1_Timer();
 
  protected:
   void Form_Load() override;
@@ -109,6 +117,9 @@ class Form2 : public forms::Form {
   std::string ChangeDirectory(forms::TextBox& box, const char* valueName);
   // The plug-in page.
   void FillList();
+  // The page's notice of what it could not read: shown for what this fill found, or taken away.
+  void ShowPluginNotice(plugins::PluginListFill fill);
+  void TakePluginNoticeAway();
   void SaveSelection();
   void TickAll(bool ticked);
   void PluginBoxAction(int index);
@@ -122,6 +133,10 @@ class Form2 : public forms::Form {
   // The selection file could not be read when the list was filled: the ticks shown are not the
   // user's, so it is rewritten only when the user changes a tick.
   bool selectionUnread_ = false;
+  // The plugins folder could not be listed when the list was filled: no plug-in is known, so the
+  // selection is not rewritten at all.
+  bool pluginsUnlisted_ = false;
+  std::string pluginNotice_;  // the text of the page's notice, while it may still be shown
 };
 
 // The window (made on first use; each opening after a close starts from the design).

@@ -47,7 +47,10 @@ void Form2::Command1_Click() {
 void Form2::Command3_Click() { plugins::LoadWorkLists(List7, List8, List9, List10, List11); }
 
 void Form2::SaveSelection() {
+  // With no plug-in listed, the page shows nothing the user chose: it writes nothing either.
+  if (pluginsUnlisted_) return;
   selectionUnread_ = false;  // from now on it holds what the page shows
+  TakePluginNoticeAway();
   Save(kSaveTicks, [this] {
     Command1_Click();
     Command3_Click();
@@ -55,26 +58,55 @@ void Form2::SaveSelection() {
 }
 
 // Empties the list and fills it from the plugins folder, ticked as the selection file says; the
-// selection is then saved again (as a run would), unless there is none or it could not be read,
-// which is said.
+// selection is then saved again (as a run would), unless there is none, or it or the folder could
+// not be read, which is said.
 void Form2::FillList() {
   Save(kFillList, [this] {
     View1.Clear();
     plugins::PluginListFill fill = plugins::FillPluginList(View1, "b", nullptr);
     listFilled_ = true;
     selectionUnread_ = fill == plugins::PluginListFill::Unreadable;
+    pluginsUnlisted_ = fill == plugins::PluginListFill::Unlisted;
     if (fill == plugins::PluginListFill::Ticked) {
       Command1_Click();
       Command3_Click();
     }
-    if (selectionUnread_)
-      ShowMessageForm("Velk Rezeza Pro",
-                      Lang.Or("295", "The plug-in selection could not be read, so no plug-in is ticked here, and runs "
-                                     "erase nothing by plug-ins. It is left as it is until you change a tick. Close "
-                                     "the program that holds it, or save it again as text, and open this page again:") +
-                          "\r" + plugins::SelectionFile(),
-                      "Plug-ins");
+    ShowPluginNotice(fill);
   });
+}
+
+// The notice follows the files: it stays only while what it says holds. Until the page can read
+// them again, the timer looks every second, and the list is then filled afresh (its ticks, as the
+// runs take them, and no notice).
+void Form2::ShowPluginNotice(plugins::PluginListFill fill) {
+  std::string text;
+  if (fill == plugins::PluginListFill::Unreadable)
+    text = Lang.Or("295", "The plug-in selection could not be read, so no plug-in is ticked here, and runs erase "
+                          "nothing by plug-ins. It is left as it is until you change a tick. Close the program that "
+                          "holds it, or save it again as text, and open this page again:") +
+           "\r" + plugins::SelectionFile();
+  else if (fill == plugins::PluginListFill::Unlisted)
+    text = Lang.Or("297", "The plugins folder could not be listed, so no plug-in is shown here, and runs erase "
+                          "nothing by plug-ins. The plug-in selection is left as it is. Check that Velk Rezeza Pro "
+                          "may read the folder:") +
+           "\r" + plugins::PluginFolder();
+  if (text.empty()) return TakePluginNoticeAway();
+  pluginNotice_ = text;
+  ShowMessageForm("Velk Rezeza Pro", text, "Plug-ins");
+  Timer1.SetEnabled(true);
+}
+
+void Form2::TakePluginNoticeAway() {
+  Timer1.SetEnabled(false);
+  // Only the page's own notice: the message form may show another one by now.
+  if (!pluginNotice_.empty() && MessageForm().IsLoaded() && MessageForm()->Text1.Text() == pluginNotice_)
+    MessageForm()->Unload();
+  pluginNotice_.clear();
+}
+
+void Form2::Timer1_Timer() {
+  if (!selectionUnread_ && !pluginsUnlisted_) return TakePluginNoticeAway();
+  if (plugins::PluginChoiceKnown()) FillList();
 }
 
 void Form2::chameleonButton3_Click() {
@@ -149,18 +181,19 @@ std::string Form2::ClickedPluginFile() const {
 void Form2::chameleonButton10_Click() {
   std::string file = ClickedPluginFile();
   if (file.empty()) return;
-  // Read whatever saved it. A file that is gone since the list was filled shows an empty header;
-  // one that cannot be read as text says so, and is never shown misread.
-  std::vector<rt::UserLine> lines;
-  if (rt::ReadUserText(file, lines) == rt::UserTextRead::Unreadable) {
+  // Read as the runs and the editor read it. A file that is gone since the list was filled shows an
+  // empty header; one they cannot read (no text, or a line the code page cannot spell) says so, and
+  // is never shown misread.
+  PluginContent content;  // its header is empty where the file has no such line
+  if (ReadPluginFile(file, content) == PluginRead::Unreadable) {
     ShowMessageForm("Velk Rezeza Pro",
-                    Lang.Or("265", "The plug-in file could not be read as text, so its information cannot be shown:") +
+                    Lang.Or("265", "The plug-in file could not be read as text, or it holds letters that Windows "
+                                   "cannot spell here, so its information cannot be shown:") +
                         "\r" + file,
                     "Plug-ins");
     return;
   }
-  std::string header[3];  // title, provider, description; empty where the file has no such line
-  for (size_t i = 0; i < 3 && i < lines.size(); ++i) header[i] = lines[i].ansi;
+  const std::string* header = content.header;  // title, provider, description
   ShowMessageForm("Velk Rezeza Pro", header[2] + "\r\r  " + Lang("046") + " : " + header[1], header[0]);
 }
 

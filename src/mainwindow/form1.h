@@ -173,6 +173,9 @@ class Form1 : public forms::Form, private runs::RunHost {
   // What a run asks of the window.
   void RebuildStatusList() override;
   void PluginSteps(bool erase) override;
+  // Lists and ticks the plug-ins, and loads their work lists: from the files the rewrite writes,
+  // or, without one, read from the plug-ins into the scratch lists.
+  void PreparePlugins(bool rewrite);
   void RunFinished() override;
   HWND Window() const override { return hWnd(); }
   void HomePageGuard();

@@ -25,33 +25,45 @@ void Form1::RunFinished() { Text10.SetText("0"); }
 
 void Form1::PluginSteps(bool erase) {
   Command400_Click();
-  // Only the run at the end of a Windows session starts while a save of the plug-in list yields:
-  // its own rewrite then waits behind that save, which the session end leaves unfinished, so its
-  // pass takes the work lists as their files hold them.
-  if (plugins::BuildInProgress()) Command3_Click();
   erase ? Command4_Click() : Command2_Click();
 }
 
 void Form1::Command400_Click() {
   categories::CookiesFolder(run_, true);
+  // Only the run at the end of a Windows session starts while a rewrite of the selection (a save
+  // of the erasing-settings window) yields: the session end leaves that rewrite unfinished, and the
+  // work-list files may still be those of an earlier selection. The run then takes the plug-ins
+  // the selection names as it reads now, read from their files now, and writes nothing.
+  if (plugins::BuildInProgress()) return PreparePlugins(false);
   // The fill, its ticks, the rewrite and the load are one rewrite of the selection: a tick the
   // erasing-settings window saves while they yield waits for them and is saved after them, never
-  // undone by them. (A run never starts during another rewrite, so this one runs at once.)
-  plugins::RunBuild(this, 0, [this] {
-    plugins::PluginListFill fill = plugins::FillPluginList(View1, "", [this] { run_.PluginTicked(); });
-    // No selection: no plug-in is chosen, so the passes find nothing to do. One that could not be
-    // read keeps its files as they are, but its plug-ins are not known: the work lists there may
-    // be those of another selection, so nothing is erased by them, and the plug-in rows say that
-    // they failed. So they do when the files cannot all be written.
-    plugins::BuildResult built;
-    if (fill == plugins::PluginListFill::Ticked) built = Command1_Click();
-    if (fill != plugins::PluginListFill::Ticked || !built.written) {
-      for (forms::ListBox* l : {&List7, &List8, &List9, &List10, &List11}) l->Clear();
-      return;
-    }
-    run_.PluginsReady(std::move(built.read));
-    Command3_Click();
-  });
+  // undone by them.
+  plugins::RunBuild(this, 0, [this] { PreparePlugins(true); });
+}
+
+void Form1::PreparePlugins(bool rewrite) {
+  plugins::PluginListFill fill = plugins::FillPluginList(View1, "", [this] { run_.PluginTicked(); });
+  // No selection: no plug-in is chosen, so the passes find nothing to do. One that could not be
+  // read (or a plugins folder that could not be listed) keeps its files as they are, but its
+  // plug-ins are not known: the work lists there may be those of another selection, so nothing is
+  // erased by them, and the plug-in rows say that they failed. So they do when the files cannot
+  // all be written.
+  std::vector<std::string> read;
+  bool ready = fill == plugins::PluginListFill::Ticked;
+  if (ready && rewrite) {
+    plugins::BuildResult built = Command1_Click();
+    ready = built.written;
+    read = std::move(built.read);
+    if (ready) Command3_Click();
+  } else if (ready) {
+    read = plugins::ReadTickedPlugins(View1, List4, List5, List6);
+    plugins::LoadScratchLists(List4, List5, List6, List7, List8, List9, List10, List11);
+  }
+  if (!ready) {
+    for (forms::ListBox* l : {&List7, &List8, &List9, &List10, &List11}) l->Clear();
+    return;
+  }
+  run_.PluginsReady(std::move(read));
 }
 
 plugins::BuildResult Form1::Command1_Click() { return plugins::BuildWorkLists(View1, List4, List5, List6); }

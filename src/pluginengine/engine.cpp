@@ -180,8 +180,13 @@ bool ReadPluginItems(const std::string& path, PluginItems& all) {
 namespace {
 
 struct PluginFile {
-  std::string name;  // the row's text: the file name, trimmed, without ".vk"
-  std::string file;  // the file's own name
+  std::string name;   // the row's text: the file name, trimmed, without ".vk", as the code page spells it
+  std::string file;   // the file's own name
+  std::wstring wide;  // the name a selection line gives it: the row's text trimmed, as wide text
+  // The code page spells its file name: the program reads it, and it has a row. One whose name the
+  // code page cannot spell has neither ("?" would stand for the letters it lacks, a wildcard), but
+  // a selection line may name it.
+  bool spelled = true;
 };
 
 // The plug-in files of the plugins folder in name order, one for each name a selection line could
@@ -193,63 +198,149 @@ bool ListPlugins(std::vector<PluginFile>& plugins) {
   std::set<std::string> names;  // the names so far, as a selection line names them
   for (const auto& f : files) {
     rt::YieldIfDue();
+    if (!f.wide.empty()) {
+      const std::wstring file = rt::Trim(std::wstring_view(f.wide));
+      const std::wstring name = file.size() > 3 ? rt::Trim(std::wstring_view(file).substr(0, file.size() - 3)) : L"";
+      if (!name.empty()) plugins.push_back({rt::ToAnsi(name), "", name, false});
+      continue;
+    }
     std::string name = rt::Trim(f.name);
     std::string text = name.size() > 3 ? name.substr(0, name.size() - 3) : "";
     if (rt::Trim(text).empty()) continue;  // a file named ".vk" is no plug-in
     // "alpha.vk" and "alpha .vk" would be one name in the selection: the first file listed keeps it.
     if (!names.insert(rt::UCase(rt::Trim(text))).second) continue;
-    plugins.push_back({text, f.name});
+    plugins.push_back({text, f.name, rt::ToWide(rt::Trim(text))});
   }
   return listed;
 }
 
-std::vector<std::wstring> WideNames(const std::vector<std::string>& names) {
-  std::vector<std::wstring> wide;
-  wide.reserve(names.size());
-  for (const std::string& n : names) wide.push_back(rt::ToWide(rt::Trim(n)));
-  return wide;
+std::vector<std::wstring> NamesOf(const std::vector<PluginFile>& plugins) {
+  std::vector<std::wstring> names;
+  names.reserve(plugins.size());
+  for (const PluginFile& p : plugins) names.push_back(p.wide);
+  return names;
+}
+
+// The spellings of a selection line, in the order they are tried.
+enum Spelling { kCodePage, kWide, kUtf8 };
+
+// The plug-in the line names (see NamedPlugin), and by which of its spellings.
+int NamedBy(const rt::UserLine& line, const std::vector<std::wstring>& names, Spelling& by) {
+  // The code page's text first: a line of the program's own file names what it always named.
+  std::wstring spellings[3];
+  if (!line.lossy) spellings[kCodePage] = rt::ToWide(line.ansi);
+  spellings[kWide] = line.wide;
+  spellings[kUtf8] = line.utf8;
+  for (Spelling s : {kCodePage, kWide, kUtf8}) {
+    const std::wstring name = rt::Trim(rt::TrimEndBlanksAndTabs(spellings[s]));
+    if (name.empty()) continue;
+    for (size_t i = 0; i < names.size(); ++i)
+      if (rt::SameName(name, names[i])) {
+        by = s;
+        return static_cast<int>(i);
+      }
+  }
+  return -1;
+}
+
+// The lines of the selection that every rewrite keeps as they stand: those that name a plug-in the
+// program cannot name in its code page, which has no row to tick (each with the text that names it
+// as its wide text, in which it is written where the file is rewritten as UTF-8). When the folder
+// cannot be listed, which plug-ins the lines name is not known: every line that names no row stays.
+std::vector<rt::UserLine> KeptSelectionLines(const forms::ListView& view) {
+  std::vector<rt::UserLine> lines, kept;
+  if (ReadSelection(lines) != rt::UserTextRead::Read) return kept;
+  std::vector<PluginFile> plugins;
+  const bool listed = ListPlugins(plugins);
+  if (!listed) {
+    plugins.clear();
+    for (int row = 1; row <= view.Count(); ++row)
+      plugins.push_back({view.Text(row), view.Item(row).tag, rt::ToWide(rt::Trim(view.Text(row)))});
+  }
+  const std::vector<std::wstring> names = NamesOf(plugins);
+  for (rt::UserLine& line : lines) {
+    Spelling by = kCodePage;
+    const int named = NamedBy(line, names, by);
+    if (listed ? named < 0 || plugins[static_cast<size_t>(named)].spelled : named >= 0) continue;
+    if (by == kUtf8) line.wide = line.utf8;
+    kept.push_back(std::move(line));
+  }
+  return kept;
+}
+
+// A scratch list as its work-list file holds it: every entry trimmed, the blank ones left out.
+std::vector<std::string> WorkListLines(const forms::ListBox& list) {
+  std::vector<std::string> lines;
+  for (const auto& item : list.Items()) {
+    rt::YieldIfDue();
+    if (!rt::Trim(item).empty()) lines.push_back(rt::Trim(item));
+  }
+  return lines;
+}
+
+// Fills the lists the passes walk from the lines of the three work lists (null: a file that could
+// not be read, where loading stops), each entry checked again.
+void LoadLines(const std::vector<std::string>* fileLines, const std::vector<std::string>* folderLines,
+               const std::vector<std::string>* registryLines, forms::ListBox& files, forms::ListBox& folders,
+               forms::ListBox& masks, forms::ListBox& flags, forms::ListBox& registry) {
+  for (forms::ListBox* l : {&files, &folders, &masks, &flags, &registry}) l->Clear();
+  if (!fileLines) return;
+  for (const auto& l : *fileLines)
+    if (IsValidFilePath(rt::Trim(l))) files.AddItem(rt::Trim(l));
+  if (!folderLines) return;
+  const std::vector<std::string>& lines = *folderLines;
+  for (size_t i = 0; i + 2 < lines.size(); i += 3) {
+    FolderEntry e{rt::Trim(lines[i]), rt::Trim(lines[i + 1]), rt::Trim(lines[i + 2])};
+    if (!IsValidFolderEntry(e)) continue;
+    folders.AddItem(e.folder);
+    masks.AddItem(e.mask);
+    flags.AddItem(e.flag);
+  }
+  if (!registryLines) return;
+  for (const auto& l : *registryLines) {
+    RegistryEntry r;
+    if (ParseRegistryEntry(l, r)) registry.AddItem(l);
+  }
 }
 
 }  // namespace
 
 int NamedPlugin(const rt::UserLine& line, const std::vector<std::wstring>& names) {
-  // The code page's text first: a line of the program's own file names what it always named.
-  std::wstring spellings[3];
-  if (!line.lossy) spellings[0] = rt::ToWide(line.ansi);
-  spellings[1] = line.wide;
-  spellings[2] = line.utf8;
-  for (const std::wstring& s : spellings) {
-    const std::wstring name = rt::Trim(rt::TrimEndBlanksAndTabs(s));
-    if (name.empty()) continue;
-    for (size_t i = 0; i < names.size(); ++i)
-      if (rt::SameName(name, names[i])) return static_cast<int>(i);
-  }
-  return -1;
+  Spelling by = kCodePage;
+  return NamedBy(line, names, by);
 }
 
 PluginListFill FillPluginList(forms::ListView& view, const std::string& iconKey, const std::function<void()>& onTick) {
   std::vector<PluginFile> plugins;
-  bool listed = ListPlugins(plugins);
-  for (const PluginFile& p : plugins) {
-    int row = view.Add(p.name, "", iconKey);
-    view.SetTag(row, p.file);
+  const bool listed = ListPlugins(plugins);
+  std::vector<int> rows(plugins.size(), 0);  // the row of each plug-in that has one
+  for (size_t i = 0; i < plugins.size(); ++i) {
+    if (!plugins[i].spelled) continue;
+    rows[i] = view.Add(plugins[i].name, "", iconKey);
+    view.SetTag(rows[i], plugins[i].file);
   }
+  // The ticks are not known when not every plug-in is: a selection line may name one not listed.
+  if (!listed) return PluginListFill::Unlisted;
   if (!rt::FileExists(SelectionFile())) return PluginListFill::NoSelection;
   // The whole selection first, whatever saved it: ticks taken from part of it would rewrite it
   // without the rest.
   std::vector<rt::UserLine> wanted;
-  if (!listed || ReadSelection(wanted) != rt::UserTextRead::Read) return PluginListFill::Unreadable;
-  std::vector<std::string> rows;
-  for (int row = 1; row <= view.Count(); ++row) rows.push_back(view.Text(row));
-  const std::vector<std::wstring> names = WideNames(rows);
+  if (ReadSelection(wanted) != rt::UserTextRead::Read) return PluginListFill::Unreadable;
+  const std::vector<std::wstring> names = NamesOf(plugins);
   for (const rt::UserLine& line : wanted) {
     rt::YieldIfDue();
     int named = NamedPlugin(line, names);
-    if (named < 0) continue;
-    view.SetChecked(named + 1, true);
+    if (named < 0 || !rows[static_cast<size_t>(named)]) continue;
+    view.SetChecked(rows[static_cast<size_t>(named)], true);
     if (onTick) onTick();
   }
   return PluginListFill::Ticked;
+}
+
+bool PluginChoiceKnown() {
+  std::vector<PluginFile> plugins;
+  std::vector<rt::UserLine> lines;
+  return ListPlugins(plugins) && ReadSelection(lines) != rt::UserTextRead::Unreadable;
 }
 
 rt::UserTextRead SelectionRows(std::vector<std::string>& rows) {
@@ -259,13 +350,11 @@ rt::UserTextRead SelectionRows(std::vector<std::string>& rows) {
   if (read != rt::UserTextRead::Read) return read;
   std::vector<PluginFile> plugins;
   ListPlugins(plugins);
-  std::vector<std::string> pluginNames;
-  for (const PluginFile& p : plugins) pluginNames.push_back(p.name);
-  const std::vector<std::wstring> names = WideNames(pluginNames);
+  const std::vector<std::wstring> names = NamesOf(plugins);
   for (const rt::UserLine& line : lines) {
     int named = NamedPlugin(line, names);
     if (named >= 0) {
-      rows.push_back(pluginNames[static_cast<size_t>(named)]);
+      rows.push_back(plugins[static_cast<size_t>(named)].name);
       continue;
     }
     // The line as it stands, in the text it spells as UTF-8 where the code page has its letters.
@@ -276,25 +365,32 @@ rt::UserTextRead SelectionRows(std::vector<std::string>& rows) {
   return read;
 }
 
-BuildResult BuildWorkLists(forms::ListView& view, forms::ListBox& files, forms::ListBox& folders,
-                           forms::ListBox& registry) {
-  BuildResult result;
-  std::vector<std::string> selection;
-  std::vector<std::string> ticked;  // the plug-in files of the ticked rows
-  for (int row = 1; row <= view.Count(); ++row) {
-    if (!view.Checked(row)) continue;
-    selection.push_back(view.Text(row));
-    ticked.push_back(view.Item(row).tag);
-  }
-  result.written = rt::WriteLinesReplacing(SelectionFile(), selection);
+namespace {
+
+struct TickedRow {
+  std::string text;  // the row's text
+  std::string file;  // the plug-in file it was listed from
+};
+
+// The ticked rows, taken at once: the reading yields, and a tick may change meanwhile.
+std::vector<TickedRow> TickedRows(const forms::ListView& view) {
+  std::vector<TickedRow> ticked;
+  for (int row = 1; row <= view.Count(); ++row)
+    if (view.Checked(row)) ticked.push_back({view.Text(row), view.Item(row).tag});
+  return ticked;
+}
+
+std::vector<std::string> ReadPlugins(const std::vector<TickedRow>& ticked, forms::ListBox& files,
+                                     forms::ListBox& folders, forms::ListBox& registry) {
+  std::vector<std::string> read;
   files.Clear();
   folders.Clear();
   registry.Clear();
-  for (size_t i = 0; i < ticked.size(); ++i) {
+  for (const TickedRow& row : ticked) {
     rt::YieldIfDue();
     PluginItems items;
-    if (ticked[i].empty() || !ReadPluginItems(rt::JoinPath(PluginFolder(), ticked[i]), items)) continue;
-    result.read.push_back(selection[i]);
+    if (row.file.empty() || !ReadPluginItems(rt::JoinPath(PluginFolder(), row.file), items)) continue;
+    read.push_back(row.text);
     for (const auto& f : items.files) files.AddItem(f);
     for (const auto& f : items.folders) {
       folders.AddItem(f.folder);
@@ -303,17 +399,32 @@ BuildResult BuildWorkLists(forms::ListView& view, forms::ListBox& files, forms::
     }
     for (const auto& r : items.registry) registry.AddItem(r);
   }
-  auto write = [&result](const std::string& path, const forms::ListBox& list) {
-    std::vector<std::string> lines;
-    for (const auto& item : list.Items()) {
-      rt::YieldIfDue();
-      if (!rt::Trim(item).empty()) lines.push_back(rt::Trim(item));
-    }
-    if (!rt::WriteLinesReplacing(path, lines)) result.written = false;
-  };
-  write(FileListFile(), files);
-  write(FolderListFile(), folders);
-  write(RegistryListFile(), registry);
+  return read;
+}
+
+}  // namespace
+
+std::vector<std::string> ReadTickedPlugins(const forms::ListView& view, forms::ListBox& files,
+                                           forms::ListBox& folders, forms::ListBox& registry) {
+  return ReadPlugins(TickedRows(view), files, folders, registry);
+}
+
+BuildResult BuildWorkLists(forms::ListView& view, forms::ListBox& files, forms::ListBox& folders,
+                           forms::ListBox& registry) {
+  BuildResult result;
+  const std::vector<TickedRow> ticked = TickedRows(view);
+  std::vector<rt::UserLine> selection;  // the ticked rows, then the lines every rewrite keeps
+  for (const TickedRow& row : ticked) {
+    selection.emplace_back();
+    selection.back().ansi = row.text;
+  }
+  for (rt::UserLine& kept : KeptSelectionLines(view)) selection.push_back(std::move(kept));
+  // Written so that it reads back as these lines, whatever the names begin with.
+  result.written = rt::WriteUserTextReplacing(SelectionFile(), selection);
+  result.read = ReadPlugins(ticked, files, folders, registry);
+  for (const auto& [path, list] : {std::pair{FileListFile(), &files}, std::pair{FolderListFile(), &folders},
+                                   std::pair{RegistryListFile(), &registry}})
+    if (!rt::WriteLinesReplacing(path, WorkListLines(*list))) result.written = false;
   return result;
 }
 
@@ -330,24 +441,19 @@ std::string SelectionName(std::string_view line) { return rt::Trim(rt::TrimEndBl
 
 void LoadWorkLists(forms::ListBox& files, forms::ListBox& folders, forms::ListBox& masks, forms::ListBox& flags,
                    forms::ListBox& registry) {
-  for (forms::ListBox* l : {&files, &folders, &masks, &flags, &registry}) l->Clear();
-  std::vector<std::string> lines;
-  if (!rt::ReadLines(FileListFile(), lines)) return;
-  for (const auto& l : lines)
-    if (IsValidFilePath(rt::Trim(l))) files.AddItem(rt::Trim(l));
-  if (!rt::ReadLines(FolderListFile(), lines)) return;
-  for (size_t i = 0; i + 2 < lines.size(); i += 3) {
-    FolderEntry e{rt::Trim(lines[i]), rt::Trim(lines[i + 1]), rt::Trim(lines[i + 2])};
-    if (!IsValidFolderEntry(e)) continue;
-    folders.AddItem(e.folder);
-    masks.AddItem(e.mask);
-    flags.AddItem(e.flag);
-  }
-  if (!rt::ReadLines(RegistryListFile(), lines)) return;
-  for (const auto& l : lines) {
-    RegistryEntry r;
-    if (ParseRegistryEntry(l, r)) registry.AddItem(l);
-  }
+  const std::string paths[] = {FileListFile(), FolderListFile(), RegistryListFile()};
+  std::vector<std::string> lines[3];
+  const std::vector<std::string>* read[3] = {};  // up to the first file that cannot be read
+  for (int i = 0; i < 3 && rt::ReadLines(paths[i], lines[i]); ++i) read[i] = &lines[i];
+  LoadLines(read[0], read[1], read[2], files, folders, masks, flags, registry);
+}
+
+void LoadScratchLists(const forms::ListBox& scratchFiles, const forms::ListBox& scratchFolders,
+                      const forms::ListBox& scratchRegistry, forms::ListBox& files, forms::ListBox& folders,
+                      forms::ListBox& masks, forms::ListBox& flags, forms::ListBox& registry) {
+  const std::vector<std::string> fileLines = WorkListLines(scratchFiles), folderLines = WorkListLines(scratchFolders),
+                                 registryLines = WorkListLines(scratchRegistry);
+  LoadLines(&fileLines, &folderLines, &registryLines, files, folders, masks, flags, registry);
 }
 
 // --- one rewrite at a time ------------------------------------------------------------------

@@ -67,16 +67,24 @@ bool ReadPluginItems(const std::string& path, PluginItems& items);
 enum class PluginListFill {
   NoSelection,  // there is no selection file: nothing is ticked
   Ticked,       // the rows the selection file names are ticked
-  Unreadable,   // the selection file or the plugins folder could not be read: the ticks are not
-                // known, so the selection and work-list files must stay as they are
+  Unreadable,   // the selection file could not be read: the ticks are not known, so the
+                // selection and work-list files must stay as they are
+  Unlisted,     // the plugins folder is there but could not be listed: the plug-ins, and so the
+                // ticks, are not known either
 };
 
 // The plug-in files of the "plugins" folder, one row each (the name without ".vk"), with the
 // file's own name kept in the row's tag; then the rows named by the selection file, read whatever
 // saved it, are ticked (NamedPlugin). A file whose row name is, compared trimmed and ignoring case,
 // the name of a row listed before it is left out, so that no line of the selection names two
-// plug-ins. onTick runs for every tick. A missing plugins folder counts as an empty one.
+// plug-ins; so is a file whose name the code page cannot spell, which the program can neither
+// read nor name (a selection line that names it is kept by every rewrite, see BuildWorkLists).
+// onTick runs for every tick. A missing plugins folder counts as an empty one.
 PluginListFill FillPluginList(forms::ListView& view, const std::string& iconKey, const std::function<void()>& onTick);
+
+// True when a fill would know the ticks: the plugins folder can be listed (or is not there), and
+// the selection file, where there is one, can be read.
+bool PluginChoiceKnown();
 
 // What a rewrite of the selection and work-list files did.
 struct BuildResult {
@@ -84,10 +92,17 @@ struct BuildResult {
   std::vector<std::string> read;  // the ticked rows (their texts) whose plug-in files were read
 };
 // Rewrites the selection file from the ticked rows, and the three work-list files from their
-// plug-in files, using the three scratch lists. Each file is written beside the old one and moved
-// over it: one that could not be written is as it was.
+// plug-in files, using the three scratch lists. The lines of the selection that name a plug-in the
+// program cannot name in its code page (it has no row) stay, as they stand, after the rows; and the
+// file is written so that it reads back as these lines (rt::WriteUserTextReplacing), whatever the
+// names begin with. Each file is written beside the old one and moved over it: one that could not
+// be written is as it was.
 BuildResult BuildWorkLists(forms::ListView& view, forms::ListBox& files, forms::ListBox& folders,
                            forms::ListBox& registry);
+// The entries of the ticked rows' plug-in files, read now into the three scratch lists (emptied
+// first), as the builder reads them; the ticked rows' texts whose files were read.
+std::vector<std::string> ReadTickedPlugins(const forms::ListView& view, forms::ListBox& files,
+                                           forms::ListBox& folders, forms::ListBox& registry);
 
 // The lines of the selection file that name something, read whatever saved it (a line the code
 // page cannot spell is read in its own letters, and names no plug-in); none unless it was Read.
@@ -101,8 +116,8 @@ std::string SelectionName(std::string_view line);
 // tried in that order; the first that names one decides. -1 when it names none.
 int NamedPlugin(const rt::UserLine& line, const std::vector<std::wstring>& names);
 // The status rows of the selection, one for each of its lines: the name of the plug-in the line
-// names in the plugins folder, or, for one that names none, the line as it stands (as the program
-// spells it).
+// names in the plugins folder (as the code page spells it), or, for one that names none, the line
+// as it stands (as the program spells it).
 // None unless the selection was Read.
 rt::UserTextRead SelectionRows(std::vector<std::string>& rows);
 
@@ -111,6 +126,11 @@ rt::UserTextRead SelectionRows(std::vector<std::string>& rows);
 // lines is dropped, so the three folder lists keep one length. It stops at the first missing file.
 void LoadWorkLists(forms::ListBox& files, forms::ListBox& folders, forms::ListBox& masks, forms::ListBox& flags,
                    forms::ListBox& registry);
+// The same from the three scratch lists, as the files the builder writes from them would hold
+// them, with no file written or read.
+void LoadScratchLists(const forms::ListBox& scratchFiles, const forms::ListBox& scratchFolders,
+                      const forms::ListBox& scratchRegistry, forms::ListBox& files, forms::ListBox& folders,
+                      forms::ListBox& masks, forms::ListBox& flags, forms::ListBox& registry);
 
 // The lists a plug-in pass walks, as LoadWorkLists filled them, and the scratch list of its
 // registry enumerations.

@@ -211,18 +211,34 @@ bool FromUtf16(std::string_view bytes, bool bigEndian, std::wstring& wide) {
 
 bool StartsWith(std::string_view bytes, std::string_view mark) { return bytes.substr(0, mark.size()) == mark; }
 
+bool IsUtf16Mark(std::string_view bytes) { return StartsWith(bytes, "\xFF\xFE") || StartsWith(bytes, "\xFE\xFF"); }
+bool IsUtf8Mark(std::string_view bytes) { return StartsWith(bytes, "\xEF\xBB\xBF"); }
+
+// Wide text as UTF-8, appended; false for text that has no UTF-8 form (a lone surrogate).
+bool AppendUtf8(std::wstring_view wide, std::string& bytes) {
+  if (wide.empty()) return true;
+  const int size = static_cast<int>(wide.size());
+  const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  if (n <= 0) return false;
+  const size_t at = bytes.size();
+  bytes.resize(at + n);
+  return WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, bytes.data() + at, n, nullptr, nullptr) == n;
+}
+
 }  // namespace
 
-bool ParseUserText(std::string_view bytes, std::vector<UserLine>& lines, TextForm* form) {
+bool ParseUserText(std::string_view bytes, std::vector<UserLine>& lines, TextForm* form, Unmarked unmarked) {
   lines.clear();
   std::wstring wide;
   TextForm f = TextForm::CodePage;
-  if (StartsWith(bytes, "\xFF\xFE") || StartsWith(bytes, "\xFE\xFF")) {
+  if (IsUtf16Mark(bytes)) {
     f = TextForm::Utf16;
     if (!FromUtf16(bytes.substr(2), bytes[0] == '\xFE', wide)) return false;
-  } else if (StartsWith(bytes, "\xEF\xBB\xBF")) {
+  } else if (IsUtf8Mark(bytes)) {
     f = TextForm::Utf8;
     if (!FromUtf8(bytes.substr(3), wide)) return false;
+  } else if (unmarked == Unmarked::Utf8WhenValid && !IsAscii(bytes) && FromUtf8(bytes, wide)) {
+    f = TextForm::Utf8;
   }
   if (form) *form = f;
   bool ok = true;
@@ -250,18 +266,19 @@ bool ParseUserText(std::string_view bytes, std::vector<UserLine>& lines, TextFor
   return ok;
 }
 
-UserTextRead ReadUserText(const std::string& path, std::vector<UserLine>& lines, TextForm* form) {
+UserTextRead ReadUserText(const std::string& path, std::vector<UserLine>& lines, TextForm* form, Unmarked unmarked) {
   lines.clear();
   if (GetAttr(path) == kNoAttributes) return UserTextRead::Missing;
   std::string bytes;
   if (!ReadFileBytes(path, bytes, kMaxUserTextBytes)) return UserTextRead::Unreadable;
-  return ParseUserText(bytes, lines, form) ? UserTextRead::Read : UserTextRead::Unreadable;
+  return ParseUserText(bytes, lines, form, unmarked) ? UserTextRead::Read : UserTextRead::Unreadable;
 }
 
-UserTextRead ReadUserTextLines(const std::string& path, std::vector<std::string>& lines, TextForm* form) {
+UserTextRead ReadUserTextLines(const std::string& path, std::vector<std::string>& lines, TextForm* form,
+                               Unmarked unmarked) {
   lines.clear();
   std::vector<UserLine> read;
-  UserTextRead r = ReadUserText(path, read, form);
+  UserTextRead r = ReadUserText(path, read, form, unmarked);
   if (r != UserTextRead::Read) return r;
   for (const UserLine& l : read)
     if (l.lossy) return UserTextRead::Unreadable;
@@ -381,25 +398,30 @@ bool WriteFileReplacing(const std::string& path, std::string_view bytes) {
   return file.Commit();
 }
 
-bool WriteUserTextReplacing(const std::string& path, const std::vector<UserLine>& lines) {
+bool ReadsBackAsWritten(std::string_view codePageText, Unmarked unmarked) {
+  if (IsUtf16Mark(codePageText) || IsUtf8Mark(codePageText)) return false;
+  std::wstring wide;
+  return unmarked == Unmarked::CodePage || IsAscii(codePageText) || !FromUtf8(codePageText, wide);
+}
+
+std::string TextToSave(std::string_view codePageText, Unmarked unmarked) {
+  if (ReadsBackAsWritten(codePageText, unmarked)) return std::string(codePageText);
+  std::string bytes = "\xEF\xBB\xBF";
+  AppendUtf8(ToWide(codePageText), bytes);  // the code page's letters all have their UTF-8 form
+  return bytes;
+}
+
+bool WriteUserTextReplacing(const std::string& path, const std::vector<UserLine>& lines, Unmarked unmarked) {
   bool exact = true;
   for (const UserLine& l : lines) exact = exact && !l.lossy;
   std::string bytes;
   if (exact) {
     for (const UserLine& l : lines) bytes += l.ansi + "\r\n";
-    return WriteFileReplacing(path, bytes);
+    if (ReadsBackAsWritten(bytes, unmarked)) return WriteFileReplacing(path, bytes);
   }
   bytes = "\xEF\xBB\xBF";
   for (const UserLine& l : lines) {
-    const std::wstring wide = l.lossy ? l.wide : ToWide(l.ansi);
-    if (!wide.empty()) {
-      const int size = static_cast<int>(wide.size());
-      const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-      if (n <= 0) return false;
-      const size_t at = bytes.size();
-      bytes.resize(at + n);
-      if (WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, bytes.data() + at, n, nullptr, nullptr) != n) return false;
-    }
+    if (!AppendUtf8(l.wide.empty() ? ToWide(l.ansi) : l.wide, bytes)) return false;
     bytes += "\r\n";
   }
   return WriteFileReplacing(path, bytes);

@@ -89,14 +89,26 @@ class ReplacingFile {
 // and by scripts, and copied between machines: they are read whatever saved them. A line ends at
 // CR LF, at a lone CR or at a lone LF (none of their names, addresses or entries can hold a line
 // break). A UTF-8 byte-order mark is skipped and the text after it read as UTF-8; UTF-16 with its
-// byte-order mark (either byte order) is read as the wide text it is. Anything else is text in the
-// code page, read byte for byte as the program writes it. A file that cannot be read as text is
+// byte-order mark (either byte order) is read as the wide text it is. A file without a mark is text
+// in the code page, read byte for byte as the program writes it, or, where the reader is told so,
+// as UTF-8 when all its bytes are valid UTF-8 (Unmarked). A file that cannot be read as text is
 // refused, never misread: a NUL anywhere (UTF-16 without its mark, a binary file), UTF-16 cut in
 // the middle of a character, text after a UTF-8 mark that is not UTF-8, a line longer than
 // kMaxLineLength, or more than kMaxUserTextBytes in all.
 constexpr size_t kMaxUserTextBytes = 16 * 1024 * 1024;
 
 enum class TextForm { CodePage, Utf8, Utf16 };  // how the file was saved
+
+// How a file without a byte-order mark is read.
+enum class Unmarked {
+  // In the code page, byte for byte; a line that is valid UTF-8 beyond ASCII also gives the text it
+  // spells (UserLine::utf8), for names that may be matched either way.
+  CodePage,
+  // As UTF-8 when all of its bytes are valid UTF-8 and some of them lie beyond ASCII (today's
+  // editors save so), in the code page otherwise: for files whose lines must be read one way only
+  // (the paths of a plug-in).
+  Utf8WhenValid,
+};
 
 struct UserLine {
   // The line in the code page: as the file holds it (a code-page file), or as the program spells
@@ -113,9 +125,11 @@ enum class UserTextRead { Read, Missing, Unreadable };
 
 // Reads the whole file by the rules above. Missing: there is no such file; Unreadable: it is there
 // but cannot be opened, read to its end or read as text (then no lines).
-UserTextRead ReadUserText(const std::string& path, std::vector<UserLine>& lines, TextForm* form = nullptr);
+UserTextRead ReadUserText(const std::string& path, std::vector<UserLine>& lines, TextForm* form = nullptr,
+                          Unmarked unmarked = Unmarked::CodePage);
 // The same over bytes already read.
-bool ParseUserText(std::string_view bytes, std::vector<UserLine>& lines, TextForm* form = nullptr);
+bool ParseUserText(std::string_view bytes, std::vector<UserLine>& lines, TextForm* form = nullptr,
+                   Unmarked unmarked = Unmarked::CodePage);
 
 // Whether a line of a keep list names a name (a cookie's file name, a typed address), letter case
 // aside: by its code-page text (KeepLineNames, files.h), by its wide text, or by the text it spells
@@ -130,13 +144,24 @@ UserLine TrimmedLine(const UserLine& line);
 // The lines in the code page, for files whose every line names something exactly (a plug-in's
 // paths, the selection's names): a file with a line the code page cannot spell is Unreadable, so
 // a "?" for a lost letter never becomes a wildcard.
-UserTextRead ReadUserTextLines(const std::string& path, std::vector<std::string>& lines, TextForm* form = nullptr);
+UserTextRead ReadUserTextLines(const std::string& path, std::vector<std::string>& lines, TextForm* form = nullptr,
+                               Unmarked unmarked = Unmarked::CodePage);
+
+// True when these bytes, text in the code page, read back as themselves by the rules above: they
+// do not begin with the bytes of a byte-order mark, and, read as `unmarked` says, are not taken as
+// UTF-8.
+bool ReadsBackAsWritten(std::string_view codePageText, Unmarked unmarked);
+// The bytes to save text in the code page as, so that it reads back as the same text: the text
+// itself where it does (ReadsBackAsWritten), otherwise the same letters as UTF-8 after its mark.
+std::string TextToSave(std::string_view codePageText, Unmarked unmarked);
 
 // Replaces a file users edit with these lines, each ended by CR LF: in the code page, as the program
-// has always written it, where `ansi` spells every line exactly; otherwise as UTF-8 after its
-// byte-order mark (`wide` where a line is `lossy`), which the reader above takes, so that no letter
-// of a line is lost.
-bool WriteUserTextReplacing(const std::string& path, const std::vector<UserLine>& lines);
+// has always written it, where `ansi` spells every line exactly and the file reads back so (a first
+// line that begins with the bytes of a byte-order mark would not); otherwise as UTF-8 after its
+// byte-order mark, each line's `wide` text (its `ansi` one where it has none), which the reader
+// above takes, so that no letter of a line is lost.
+bool WriteUserTextReplacing(const std::string& path, const std::vector<UserLine>& lines,
+                            Unmarked unmarked = Unmarked::CodePage);
 
 // Replaces the file with these bytes: written to a temporary file in the same folder, flushed,
 // then moved over the old file. The old file stays as it was when anything fails.

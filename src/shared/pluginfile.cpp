@@ -29,7 +29,7 @@ std::string PluginImportName(const std::string& chosenPath, unsigned codePage) {
 
 PluginRead ReadPluginFile(const std::string& path, PluginContent& content) {
   std::vector<std::string> lines;
-  switch (rt::ReadUserTextLines(path, lines)) {
+  switch (rt::ReadUserTextLines(path, lines, nullptr, kPluginText)) {
     case rt::UserTextRead::Missing:
       return PluginRead::Missing;
     case rt::UserTextRead::Unreadable:
@@ -88,7 +88,7 @@ std::string PluginFileText(const PluginContent& c) {
 }
 
 bool WritePluginFile(const std::string& path, const PluginContent& content) {
-  return rt::WriteFileReplacing(path, PluginFileText(content));
+  return rt::WriteFileReplacing(path, rt::TextToSave(PluginFileText(content), kPluginText));
 }
 
 namespace {

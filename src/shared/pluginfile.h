@@ -2,10 +2,18 @@
 // file and folder entries, and the section line "registry" with registry entries. Written as ANSI
 // text, every line ended by CR LF; read as a file users edit by hand (rt::ReadUserTextLines: a line
 // ends at CR LF, CR or LF; UTF-8 and UTF-16 with their byte-order mark are read as the text they are).
+// A file without a mark whose bytes are all valid UTF-8, some beyond ASCII, is read as UTF-8: so
+// today's editors save it, and an entry read in the code page would name the files its bytes spell
+// there. The editor, the relocation, the engine and the plug-in information all read by this one
+// rule, and what is written reads back by it (as UTF-8 after its mark where the ANSI text would not).
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "runtime/textfile.h"
+
+inline constexpr rt::Unmarked kPluginText = rt::Unmarked::Utf8WhenValid;
 
 // What a plug-in file holds, line by line as read. Besides what the editor shows (the header and
 // the two sections' lines), the lines no section takes are kept, so that a file written from this
@@ -40,7 +48,8 @@ constexpr unsigned long long kMaxPluginFileSize = 1 << 20;
 // Reads a plug-in file by the editor's rules: lines 1 to 3 are the header; "files" and "registry"
 // (trimmed, any case) open their sections, and every other line of a section is one of its lines;
 // the lines no section takes go to `notes` or `ignored`. Unreadable: the file cannot be read to its
-// end, is no text, or has a line the code page cannot spell (written back, it would name other files).
+// end, is no text, or has a line the code page cannot spell (a letter never becomes a "?", which
+// would be a wildcard, and written back, it would name other files).
 PluginRead ReadPluginFile(const std::string& path, PluginContent& content);
 
 // The file's bytes: the header lines trimmed, the notes, "files", the file entries, "registry", the
@@ -49,7 +58,8 @@ PluginRead ReadPluginFile(const std::string& path, PluginContent& content);
 // the engine does not take, and trimmed it would be one that erases. Blank entries are left out.
 std::string PluginFileText(const PluginContent& content);
 
-// Writes a plug-in file beside the old one and moves it over it; false when that fails.
+// Writes a plug-in file beside the old one and moves it over it, so that it reads back as written
+// (rt::TextToSave); false when that fails.
 bool WritePluginFile(const std::string& path, const PluginContent& content);
 
 // Rewrites every plug-in file of the "plugins" folder so that the drive of the Windows folder

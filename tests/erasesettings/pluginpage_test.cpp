@@ -169,6 +169,10 @@ TEST_F(Plugins, ASelectionThatCannotBeReadIsSaidAndRewrittenOnlyWhenATickChanges
                          : INVALID_HANDLE_VALUE;
     Form2& f = OpenPage();
     if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
+    // Here the user changes the ticks before the page looks at the file again (within a second, it
+    // would fill itself afresh: TheNoticeThatTheSelectionCannotBeReadGoesWhenItCanBe).
+    ASSERT_TRUE(f.Timer1.Enabled());
+    f.Timer1.SetEnabled(false);
     EXPECT_EQ(Rows(f), (Lines{"alpha", "beta ", "gamma"}));
     ASSERT_TRUE(MessageForm().IsLoaded());
     EXPECT_EQ(MessageForm()->Label1.Caption(), "Plug-ins");
@@ -187,6 +191,100 @@ TEST_F(Plugins, ASelectionThatCannotBeReadIsSaidAndRewrittenOnlyWhenATickChanges
     f.chameleonButton4.PerformClick();
     ErasingSettings().Reset();
     ts::WriteFile(ts::ProgramDir() + "\\plgfile.cln", "C:\\alpha\\a.log\r\n");
+  }
+}
+
+// The notice follows the file: once the selection can be read again, the page fills its list
+// afresh within a second (the ticks the runs take) and takes its notice away, but never another
+// notice that has taken the message form's place meanwhile.
+TEST_F(Plugins, TheNoticeThatTheSelectionCannotBeReadGoesWhenItCanBe) {
+  const std::string selection = ts::ProgramDir() + "\\slectplg.cln";
+  for (bool otherNotice : {false, true}) {
+    SCOPED_TRACE(otherNotice ? "another notice shown meanwhile" : "the page's notice");
+    ts::WriteFile(selection, "gamma\r\n");
+    HANDLE lock = CreateFileA(selection.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    Form2& f = OpenPage();
+    ASSERT_TRUE(MessageForm().IsLoaded());
+    ASSERT_TRUE(f.Timer1.Enabled());
+    f.Timer1.Tick();  // still held
+    EXPECT_EQ(Rows(f), (Lines{"alpha", "beta ", "gamma"}));
+    EXPECT_TRUE(MessageForm().IsLoaded());
+    if (otherNotice) {
+      es::ClickRowText(f.View1, 2);
+      f.chameleonButton10.PerformClick();  // Plug in Info
+    }
+    CloseHandle(lock);
+    f.Timer1.Tick();
+    EXPECT_EQ(Rows(f), (Lines{"alpha", "beta ", "gamma [x]"}));
+    EXPECT_EQ(MessageForm().IsLoaded(), otherNotice);
+    if (otherNotice) EXPECT_EQ(MessageForm()->Label1.Caption(), "Beta");
+    EXPECT_FALSE(f.Timer1.Enabled());
+    EXPECT_EQ(Cln("slectplg.cln"), "gamma\r\n");
+    f.chameleonButton4.PerformClick();
+    ErasingSettings().Reset();
+    MessageForm().Reset();
+  }
+}
+
+// A plugins folder that cannot be listed is said as such, not as a selection that cannot be read:
+// no plug-in is shown, nothing the page does rewrites the selection or the work lists, and once
+// the folder can be listed the list is filled and the notice goes.
+TEST_F(Plugins, APluginsFolderThatCannotBeListedIsSaidAsSuch) {
+  ts::WriteFile(ts::ProgramDir() + "\\slectplg.cln", "alpha\r\n");
+  ts::WriteFile(ts::ProgramDir() + "\\plgfile.cln", "C:\\old\\a.log\r\n");
+  const std::wstring plugins = rt::ToWide(ts::ProgramDir()) + L"\\plugins";
+  bool refused = true;
+  rt::SetFolderReadHookForTests([&](const std::wstring& folder, bool) -> DWORD {
+    return refused && rt::SameName(rt::WithoutTrailingSlash(folder), plugins) ? ERROR_ACCESS_DENIED : 0;
+  });
+  Form2& f = OpenPage();
+  EXPECT_EQ(f.View1.Count(), 0);
+  ASSERT_TRUE(MessageForm().IsLoaded());
+  EXPECT_EQ(MessageForm()->Label1.Caption(), "Plug-ins");
+  EXPECT_EQ(MessageForm()->Text1.Text(),
+            "The plugins folder could not be listed, so no plug-in is shown here, and runs erase nothing by "
+            "plug-ins. The plug-in selection is left as it is. Check that Velk Rezeza Pro may read the folder:\r" +
+                ts::ProgramDir() + "\\plugins");
+  f.chameleonButton14.PerformClick();  // Select None
+  f.chameleonButton5.PerformClick();   // Select All
+  EXPECT_EQ(Cln("slectplg.cln"), "alpha\r\n");
+  EXPECT_EQ(Cln("plgfile.cln"), "C:\\old\\a.log\r\n");
+  f.Timer1.Tick();
+  EXPECT_TRUE(MessageForm().IsLoaded());
+  refused = false;
+  f.Timer1.Tick();
+  EXPECT_EQ(Rows(f), (Lines{"alpha [x]", "beta ", "gamma"}));
+  EXPECT_FALSE(MessageForm().IsLoaded());
+  ExpectSaved("alpha\r\n", kAlphaFiles, kAlphaFolders, kAlphaRegistry);
+}
+
+// A plug-in whose name code page 1252 cannot spell ("\u010Capek") has no row, and the page keeps
+// the line of the selection that names it through the fill, a change of a tick and Select None,
+// however the selection was saved.
+TEST_F(Plugins, ThePageKeepsTheLineOfAPluginTheCodePageCannotSpell) {
+  ts::WriteWideFile(rt::ToWide(ts::ProgramDir()) + L"\\plugins\\\u010Capek.vk",
+                    "T\r\nP\r\nD\r\nfiles\r\nfile=C:\\capek\\a.log,0\r\nregistry\r\n");
+  const std::string capek = "\xC4\x8C" "apek";  // as UTF-8
+  const std::pair<const char*, std::string> forms[] = {
+      {"UTF-8 without its mark", capek + "\r\ngamma\r\n"},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + capek + "\r\ngamma\r\n"},
+      {"UTF-16", std::string("\xFF\xFE\x0C\x01" "a\0p\0e\0k\0\r\0\n\0g\0a\0m\0m\0a\0", 26)},
+  };
+  for (const auto& [form, bytes] : forms) {
+    SCOPED_TRACE(form);
+    ts::WriteFile(ts::ProgramDir() + "\\slectplg.cln", bytes);
+    Form2& f = OpenPage();
+    EXPECT_EQ(Rows(f), (Lines{"alpha", "beta ", "gamma [x]"}));
+    EXPECT_FALSE(MessageForm().IsLoaded());
+    EXPECT_EQ(mw::SelectedNames(), (std::vector<std::wstring>{L"gamma", L"\u010Capek"}));
+    es::ClickRowBox(f.View1, 1);
+    EXPECT_EQ(mw::SelectedNames(), (std::vector<std::wstring>{L"alpha", L"gamma", L"\u010Capek"}));
+    f.chameleonButton14.PerformClick();  // Select None
+    EXPECT_EQ(mw::SelectedNames(), (std::vector<std::wstring>{L"\u010Capek"}));
+    ExpectSaved(Cln("slectplg.cln"), "", "", "");
+    f.chameleonButton4.PerformClick();
+    ErasingSettings().Reset();
   }
 }
 
@@ -257,11 +355,25 @@ TEST_F(Plugins, InfoShowsTheHeaderOfTheFileTheRowCameFrom) {
   f.chameleonButton10.PerformClick();
   EXPECT_EQ(m.Label1.Caption(), "U");
   EXPECT_EQ(m.Text1.Text(), "D\r\r  Provided by : P");
-  Plugin("beta .vk", std::string("U\0\r\0\n\0P\0", 8));
+  // As UTF-8 without its mark: read as the runs read it, in its own letters.
+  Plugin("beta .vk", "Zo\xC3\xAB\r\nP\r\nD\r\nfiles\r\nregistry\r\n");
   f.chameleonButton10.PerformClick();
-  EXPECT_EQ(m.Label1.Caption(), "Plug-ins");
-  EXPECT_EQ(m.Text1.Text(), "The plug-in file could not be read as text, so its information cannot be shown:\r" +
-                                ts::ProgramDir() + "\\plugins\\beta .vk");
+  EXPECT_EQ(m.Label1.Caption(), "Zo\xEB");
+  // No text, or a letter the code page (1252 here) cannot spell, in the header or in an entry: the
+  // runs cannot read it, and neither can the information.
+  const std::string unreadable[] = {
+      std::string("U\0\r\0\n\0P\0", 8),
+      "\xEF\xBB\xBFT\r\nP\r\nD\r\nfiles\r\nfile=C:\\\xE3\x82\xBD.txt,0\r\nregistry\r\n",
+      "\xE3\x82\xBD\r\nP\r\nD\r\nfiles\r\nregistry\r\n",
+  };
+  for (const std::string& bytes : unreadable) {
+    Plugin("beta .vk", bytes);
+    f.chameleonButton10.PerformClick();
+    EXPECT_EQ(m.Label1.Caption(), "Plug-ins");
+    EXPECT_EQ(m.Text1.Text(), "The plug-in file could not be read as text, or it holds letters that Windows cannot "
+                              "spell here, so its information cannot be shown:\r" +
+                                  ts::ProgramDir() + "\\plugins\\beta .vk");
+  }
 }
 
 TEST_F(Plugins, DeleteAsksAndDeletesTheFileTheRowCameFrom) {

@@ -156,6 +156,16 @@ inline std::vector<std::string> DetailRows(Form1& f) {
   return rows;
 }
 
+// The lines of the plug-in selection as the text they spell: a line of a file without a mark
+// that is valid UTF-8 beyond ASCII as UTF-8 (as a line that names a plug-in so is kept).
+inline std::vector<std::wstring> SelectedNames() {
+  std::vector<rt::UserLine> lines;
+  EXPECT_EQ(plugins::ReadSelection(lines), rt::UserTextRead::Read);
+  std::vector<std::wstring> names;
+  for (const rt::UserLine& l : lines) names.push_back(l.utf8.empty() ? l.wide : l.utf8);
+  return names;
+}
+
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -346,6 +346,51 @@ TEST_F(ExitRun, TheEndOfAWindowsSessionRunsTheEraseAtShutdownEvenDuringARun) {
   }
 }
 
+// The erase at the end of a Windows session that comes while the erasing-settings window rewrites
+// the plug-in selection (its fill, or a tick's save, yielding): the rewrite never ends, so the
+// work-list files may still be an earlier selection's. The erase takes the plug-ins the selection
+// names as it reads now, and writes none of the files; a selection that cannot be read erases
+// nothing by plug-ins.
+TEST_F(ExitRun, AtTheEndOfASessionDuringAPluginListSaveTheSelectionAsItReadsNowIsErased) {
+  using namespace std::string_literals;
+  const std::string program = ts::ProgramDir() + "\\", earlier = ts::Scratch() + "\\earlier.tmp",
+                    now = ts::Scratch() + "\\now.tmp";
+  const struct Case {
+    const char* what;
+    std::string selection;
+    bool nowErased;
+  } cases[] = {
+      {"a selection that names another plug-in", "now\r\n", true},
+      {"a selection that cannot be read", "n\0o\0w\0\r\0\n\0"s, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"earlier", "now"})
+      ts::WriteFile(program + "plugins\\" + name + ".vk",
+                    "T\r\nP\r\nD\r\nfiles\r\nfile=" + ts::Scratch() + "\\" + name + ".tmp,0\r\nregistry\r\n");
+    ts::WriteFile(earlier, "x");
+    ts::WriteFile(now, "x");
+    ts::WriteFile(program + "slectplg.cln", c.selection);
+    ts::WriteFile(program + "plgfile.cln", earlier + "\r\n");  // what the earlier selection left
+    for (const char* list : {"plgfoldr.cln", "plgreg.cln"}) ts::WriteFile(program + list, "");
+    Form1& f = Started();
+    f.Show();
+    int saver = 0;
+    plugins::RunBuild(&saver, 1, [&] {
+      SendMessageA(f.hWnd(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+      SendMessageA(f.hWnd(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    });
+    EXPECT_EQ(eraseRuns, 1);
+    EXPECT_FALSE(mw::UserKeyExists(mw::kRunMru)) << "the erase at shutdown ran";
+    EXPECT_TRUE(ts::Exists(earlier)) << "not by the work lists of an earlier selection";
+    EXPECT_EQ(ts::Exists(now), !c.nowErased);
+    EXPECT_EQ(ts::ReadFile(program + "slectplg.cln"), c.selection);
+    EXPECT_EQ(ts::ReadFile(program + "plgfile.cln"), earlier + "\r\n");
+    ASSERT_EQ(f.View100.Count(), 2);
+    EXPECT_EQ(f.View100.SubItem(2, 1), c.nowErased ? "Done" : "Failed");
+  }
+}
+
 TEST_F(ExitRun, ASessionEndThatDoesNotComeChangesNothing) {
   Form1& f = Started();
   f.Show();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "fixture.h"
@@ -343,6 +344,70 @@ TEST_F(PluginList, ALineNamesOnePluginByTheFirstOfItsSpellingsThatNamesOne) {
     Select(c.bytes);
     EXPECT_EQ(Fill(), plugins::PluginListFill::Ticked);
     EXPECT_EQ(Ticked(), c.ticked);
+  }
+}
+
+// The selection the builder writes ticks the same plug-ins when it is read again, whatever their
+// names begin with: in code page 1252 a name may begin with the bytes of a byte-order mark
+// ("\u00EF\u00BB\u00BFab" is EF BB BF "ab"), and one may be all valid UTF-8 ("Zo\u00C3\u00AB").
+TEST_F(PluginList, TheSelectionTheBuilderWritesReadsBackAsTheSameTicks) {
+  const std::string utf8Mark = "\xEF\xBB\xBF" "ab", utf16Mark = "\xFF\xFE" "cd", bigEnd = "\xFE\xFF" "ef";
+  for (const std::string& name : {utf8Mark, std::string("ab"), utf16Mark, std::string("cd"), bigEnd,
+                                  std::string("ef"), std::string("Zo\xC3\xAB"), std::string("Zo\xEB")})
+    Plugin(name + ".vk");
+  const Lines cases[] = {{utf8Mark}, {utf16Mark}, {bigEnd}, {"Zo\xC3\xAB"}, {utf8Mark, utf16Mark, "ab", "Zo\xEB"}, {}};
+  for (const Lines& ticked : cases) {
+    SCOPED_TRACE(ticked.empty() ? "none" : ticked.front());
+    host.View1.Clear();
+    Select("");
+    ASSERT_EQ(Fill(), plugins::PluginListFill::Ticked);
+    for (int i = 1; i <= host.View1.Count(); ++i)
+      host.View1.SetChecked(i, std::find(ticked.begin(), ticked.end(), host.View1.Text(i)) != ticked.end());
+    const Lines before = Ticked();
+    ASSERT_EQ(before.size(), ticked.size());
+    ASSERT_TRUE(plugins::BuildWorkLists(host.View1, host.List4, host.List5, host.List6).written);
+    host.View1.Clear();
+    ASSERT_EQ(Fill(), plugins::PluginListFill::Ticked);
+    EXPECT_EQ(Ticked(), before);
+  }
+}
+
+// A plug-in whose file name the code page (1252 here) cannot spell can be neither read nor named
+// by the program: it has no row, and every rewrite of the selection keeps the lines that name it,
+// as they stand, however the selection was saved. A line that names no plug-in at all goes.
+TEST_F(PluginList, EveryRewriteKeepsTheLinesOfAPluginTheCodePageCannotName) {
+  const std::wstring capek = L"\u010Capek";  // "C" with a caron: not in 1252
+  ts::WriteWideFile(rt::ToWide(ts::ProgramDir()) + L"\\plugins\\" + capek + L".vk",
+                    "T\r\nP\r\nD\r\nfiles\r\nfile=C:\\capek.txt,0\r\nregistry\r\n");
+  Plugin("dee.vk", "T\r\nP\r\nD\r\nfiles\r\nfile=C:\\dee.txt,0\r\nregistry\r\n");
+  const std::string capekUtf8 = "\xC4\x8C" "apek";
+  const struct Case {
+    const char* what;
+    std::string bytes;
+    std::string afterFill;  // "": not in the program's own form any more, read back as wide text
+  } cases[] = {
+      {"UTF-8 without its mark", capekUtf8 + "\r\ndee\t\r\nmissing\r\n", "dee\r\n" + capekUtf8 + "\r\n"},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + capekUtf8 + "\r\ndee\r\n", ""},
+      {"UTF-16", std::string("\xFF\xFE\x0C\x01" "a\0p\0e\0k\0\r\0\n\0d\0e\0e\0", 22), ""},
+  };
+  const std::string selection = ts::ProgramDir() + "\\slectplg.cln";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.View1.Clear();
+    Select(c.bytes);
+    ASSERT_EQ(Fill(), plugins::PluginListFill::Ticked);
+    ASSERT_EQ(host.View1.Count(), 1) << "no row for a name the code page cannot spell";
+    EXPECT_EQ(Ticked(), (Lines{"dee"}));
+    plugins::BuildWorkLists(host.View1, host.List4, host.List5, host.List6);
+    EXPECT_EQ(mw::SelectedNames(), (std::vector<std::wstring>{L"dee", capek}));
+    if (!c.afterFill.empty()) EXPECT_EQ(ts::ReadFile(selection), c.afterFill) << "the line as it stood";
+    EXPECT_EQ(ts::ReadFile(plugins::FileListFile()), "C:\\dee.txt\r\n");
+    host.View1.SetChecked(1, false);
+    plugins::BuildWorkLists(host.View1, host.List4, host.List5, host.List6);
+    EXPECT_EQ(mw::SelectedNames(), (std::vector<std::wstring>{capek}));
+    std::vector<std::string> rows;
+    ASSERT_EQ(plugins::SelectionRows(rows), rt::UserTextRead::Read);
+    EXPECT_EQ(rows, (Lines{"?apek"})) << "its status row, as the code page spells the plug-in";
   }
 }
 

@@ -96,6 +96,11 @@ TEST(PluginFile, ReadsByTheEditorsRules) {
       {"UTF-16", Utf16("T\r\nP\r\nD\r\nfiles\r\nf\r\nregistry\r\nr\r\n"), "T", {}, {"f"}, {"r"}, {}},
       {"UTF-8 with its mark", "\xEF\xBB\xBF" "Caf\xC3\xA9\r\nP\r\nD\r\nfiles\r\nfile=C:\\caf\xC3\xA9,0\r\n", "Caf\xE9",
        {}, {"file=C:\\caf\xE9,0"}, {}, {}},
+      // As today's editors save it: every byte valid UTF-8, some beyond ASCII.
+      {"UTF-8 without its mark", "Caf\xC3\xA9\r\nP\r\nD\r\nfiles\r\nfile=C:\\caf\xC3\xA9,0\r\n", "Caf\xE9", {},
+       {"file=C:\\caf\xE9,0"}, {}, {}},
+      {"not all of it UTF-8: the code page", "Caf\xC3\xA9\r\nP\r\nD\r\nfiles\r\nfile=C:\\caf\xE9,0\r\n",
+       "Caf\xC3\xA9", {}, {"file=C:\\caf\xE9,0"}, {}, {}},
       {"a first line of files", "files\r\nP\r\nD\r\n", "files", {}, {"P", "D"}, {}, {}},
   };
   for (const auto& c : cases) {
@@ -114,7 +119,9 @@ TEST(PluginFile, ReadsByTheEditorsRules) {
   EXPECT_EQ(ReadPluginFile(ts::Scratch() + "\\none.vk", untouched), PluginRead::Missing);
   EXPECT_EQ(untouched.header[0], "kept");
   // No text, or a line the code page cannot spell (written back, it would name another file).
-  for (std::string bytes : {std::string("T\r\nP\0D\r\n", 7), Utf16("T\r\nfiles\r\nfile=C:\\x") + "\x42\x04" + Utf16(",0\r\n").substr(2)}) {
+  for (std::string bytes : {std::string("T\r\nP\0D\r\n", 7),
+                            Utf16("T\r\nfiles\r\nfile=C:\\x") + "\x42\x04" + Utf16(",0\r\n").substr(2),
+                            std::string("T\r\nfiles\r\nfile=C:\\x\xD0\x82,0\r\n")}) {  // UTF-8 without its mark
     std::string p = ts::Scratch() + "\\bad.vk";
     ts::WriteFile(p, bytes);
     PluginContent pc;
@@ -167,6 +174,34 @@ TEST(PluginFile, WrittenBackItIsThePlugInItWas) {
     PluginContent c;
     ASSERT_EQ(ReadPluginFile(ts::Scratch() + "\\p.vk", c), PluginRead::Read);
     EXPECT_EQ(PluginFileText(c), files[i]);
+  }
+}
+
+// Whatever its lines begin with or look like, a plug-in the editor writes reads back as written:
+// in the program's own form where it does, as UTF-8 after its mark where the ANSI text would read
+// otherwise (a first line that begins with the bytes of a byte-order mark, or text that is all
+// valid UTF-8). Code page 1252 here.
+TEST(PluginFile, WhatIsWrittenReadsBackAsWritten) {
+  const std::string p = ts::Scratch() + "\\p.vk";
+  const struct Case {
+    const char* what;
+    PluginContent content;
+    bool ownForm;
+  } cases[] = {
+      {"plain", Content("Zo\xEB", "P", "D", {"file=C:\\Zo\xEB\\a.txt,0"}, {}), true},
+      {"a title that begins with the bytes of a UTF-8 mark",
+       Content("\xEF\xBB\xBF" "ab", "P", "D", {"file=C:\\a.txt,0"}, {}), false},
+      {"a title that begins with the bytes of a UTF-16 mark", Content("\xFF\xFE" "cd", "P", "D", {}, {}), false},
+      {"text that is all valid UTF-8", Content("T", "P", "D", {"file=C:\\Zo\xC3\xAB\\a.txt,0"}, {}), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(WritePluginFile(p, c.content));
+    EXPECT_EQ(ts::ReadFile(p) == PluginFileText(c.content), c.ownForm);
+    PluginContent back;
+    ASSERT_EQ(ReadPluginFile(p, back), PluginRead::Read);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(back.header[i], c.content.header[i]);
+    EXPECT_EQ(back.files, c.content.files);
   }
 }
 
@@ -256,11 +291,13 @@ TEST_F(Relocate, LeavesAFileWithoutItsSectionLinesUntouched) {
   // Saved by another editor: with LF line ends, as UTF-16: read and written back in the layout.
   std::string lf = Plugin("lf.vk", "T\nP\nD\nfiles\nfile=c:\\a,0\nregistry\nHKEY_USERS\\x,1\n");
   std::string wide = Plugin("wide.vk", Utf16("T\r\nP\r\nD\r\nfiles\r\nfile=c:\\a,0\r\nregistry\r\n"));
-  EXPECT_EQ(RelocatePlugins(), 2);
+  std::string utf8 = Plugin("utf8.vk", "T\r\nP\r\nD\r\nfiles\r\nfile=c:\\Zo\xC3\xAB\\a,0\r\nregistry\r\n");
+  EXPECT_EQ(RelocatePlugins(), 3);
   EXPECT_EQ(ts::ReadFile(noRegistry), "T\r\nP\r\nD\r\nfiles\r\nfile=c:\\a,0\r\nmore\r\n");
   EXPECT_EQ(ts::ReadFile(noFiles), "T\r\nP\r\nD\r\nfile=c:\\a,0\r\nregistry\r\n");
   EXPECT_EQ(ts::ReadFile(lf), "T\r\nP\r\nD\r\nfiles\r\nfile=D:\\a,0\r\nregistry\r\nHKEY_USERS\\x,1\r\n");
   EXPECT_EQ(ts::ReadFile(wide), "T\r\nP\r\nD\r\nfiles\r\nfile=D:\\a,0\r\nregistry\r\n");
+  EXPECT_EQ(ts::ReadFile(utf8), "T\r\nP\r\nD\r\nfiles\r\nfile=D:\\Zo\xEB\\a,0\r\nregistry\r\n");
 }
 
 TEST_F(Relocate, GivesBackEveryLineItDoesNotRelocate) {

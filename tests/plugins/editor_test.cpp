@@ -231,7 +231,8 @@ std::string Utf16(const std::string& ascii) {
 
 // A plug-in opened from the command line and saved at once reads back as it was: the lines the
 // window does not show stay where they were, and an entry the engine ignores stays as it is. One
-// saved by another editor comes back in the program's own form (ANSI, CR LF) with every line.
+// saved by another editor comes back in the program's own form (ANSI, CR LF) with every line, in
+// the letters it was written in (a file all of valid UTF-8 is read as UTF-8).
 TEST_F(EditorWindow, APlugInSavedWithoutAnEditReadsBackAsItWas) {
   const std::string reg = "HKEY_CURRENT_USER\\Software\\Demo,1";
   const std::string plain = "T\r\nP\r\nD\r\nfiles\r\nfile=C:\\a.txt,0\r\nregistry\r\n" + reg + "\r\n";
@@ -251,6 +252,10 @@ TEST_F(EditorWindow, APlugInSavedWithoutAnEditReadsBackAsItWas) {
       {"UTF-16", Utf16(plain), plain},
       {"UTF-8 with its mark", "\xEF\xBB\xBF" "Caf\xC3\xA9\r\nP\r\nD\r\nfiles\r\nfile=C:\\caf\xC3\xA9.txt,0\r\nregistry\r\n",
        "Caf\xE9\r\nP\r\nD\r\nfiles\r\nfile=C:\\caf\xE9.txt,0\r\nregistry\r\n"},
+      {"UTF-8 without its mark", "Caf\xC3\xA9\r\nP\r\nD\r\nfiles\r\nfile=C:\\caf\xC3\xA9.txt,0\r\nregistry\r\n",
+       "Caf\xE9\r\nP\r\nD\r\nfiles\r\nfile=C:\\caf\xE9.txt,0\r\nregistry\r\n"},
+      {"the code page, though a part of it looks like UTF-8",
+       "Caf\xC3\xA9\r\nP\r\nD\r\nfiles\r\nfile=C:\\caf\xE9.txt,0\r\nregistry\r\n", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

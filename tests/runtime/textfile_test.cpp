@@ -285,6 +285,76 @@ TEST(UserText, ALineInUtf8WithoutItsMarkAlsoGivesWhatItSpells) {
   EXPECT_EQ(lines[2].utf8, L"");  // not UTF-8
 }
 
+// Told so (a plug-in's paths), the reader takes a file without a mark whose bytes are all valid
+// UTF-8, some beyond ASCII, as UTF-8, and every other one in the code page (1252 here); a line
+// the code page cannot spell still makes the exact reading refuse the file.
+TEST(UserText, AFileThatIsAllUtf8CanBeReadAsUtf8) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    rt::TextForm form;
+    Lines exact;  // empty: refused by the exact reading
+  };
+  const Case cases[] = {
+      {"utf-8 without its mark", "Zo\xC3\xAB\r\nplain\r\n", rt::TextForm::Utf8, {"Zo\xEB", "plain"}},
+      {"one line not utf-8", "Zo\xC3\xAB\r\nZo\xEB\r\n", rt::TextForm::CodePage, {"Zo\xC3\xAB", "Zo\xEB"}},
+      {"code page", "Zo\xEB\r\n", rt::TextForm::CodePage, {"Zo\xEB"}},
+      {"ascii", "plain\r\n", rt::TextForm::CodePage, {"plain"}},
+      {"a letter the code page lacks", "C:\\\xE3\x82\xBD\r\n", rt::TextForm::Utf8, {}},
+  };
+  const std::string path = ts::Scratch() + "\\edited.txt";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ts::WriteFile(path, c.bytes);
+    std::vector<rt::UserLine> lines;
+    rt::TextForm form{};
+    ASSERT_EQ(rt::ReadUserText(path, lines, &form, rt::Unmarked::Utf8WhenValid), rt::UserTextRead::Read);
+    EXPECT_EQ(form, c.form);
+    Lines exact{"stale"};
+    EXPECT_EQ(rt::ReadUserTextLines(path, exact, nullptr, rt::Unmarked::Utf8WhenValid),
+              c.exact.empty() ? rt::UserTextRead::Unreadable : rt::UserTextRead::Read);
+    EXPECT_EQ(exact, c.exact);
+    // Not told so: the code page, byte for byte, as ever.
+    ASSERT_EQ(rt::ReadUserText(path, lines, &form), rt::UserTextRead::Read);
+    EXPECT_EQ(form, rt::TextForm::CodePage);
+  }
+}
+
+// What the program writes of a file users edit reads back as the lines it wrote, whatever their
+// first line begins with or however they look: in its own form where they do, as UTF-8 after its
+// mark where they would not (1252 here).
+TEST(UserText, WrittenLinesReadBackAsWritten) {
+  const std::string path = ts::Scratch() + "\\written.txt";
+  struct Case {
+    const char* what;
+    std::string first;
+    rt::Unmarked reading;
+    bool ownForm;
+  } cases[] = {
+      {"plain", "Zo\xEB", rt::Unmarked::Utf8WhenValid, true},
+      {"the bytes of a UTF-8 mark", "\xEF\xBB\xBF" "ab", rt::Unmarked::CodePage, false},
+      {"the bytes of a UTF-16 mark", "\xFF\xFE" "cd", rt::Unmarked::CodePage, false},
+      {"the other UTF-16 mark", "\xFE\xFF" "ef", rt::Unmarked::CodePage, false},
+      {"all valid UTF-8, read in the code page", "Zo\xC3\xAB", rt::Unmarked::CodePage, true},
+      {"all valid UTF-8, read as UTF-8 where valid", "Zo\xC3\xAB", rt::Unmarked::Utf8WhenValid, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<rt::UserLine> lines(2);
+    lines[0].ansi = c.first;
+    lines[1].ansi = "b";
+    ASSERT_TRUE(rt::WriteUserTextReplacing(path, lines, c.reading));
+    EXPECT_EQ(ts::ReadFile(path) == c.first + "\r\nb\r\n", c.ownForm);
+    EXPECT_EQ(rt::ReadsBackAsWritten(c.first + "\r\nb\r\n", c.reading), c.ownForm);
+    Lines back;
+    ASSERT_EQ(rt::ReadUserTextLines(path, back, nullptr, c.reading), rt::UserTextRead::Read);
+    EXPECT_EQ(back, (Lines{c.first, "b"}));
+    ts::WriteFile(path, rt::TextToSave(c.first + "\r\nb\r\n", c.reading));
+    ASSERT_EQ(rt::ReadUserTextLines(path, back, nullptr, c.reading), rt::UserTextRead::Read);
+    EXPECT_EQ(back, (Lines{c.first, "b"}));
+  }
+}
+
 TEST(UserText, WhatCannotBeReadAsTextIsRefused) {
   const std::string path = ts::Scratch() + "\\bad.txt";
   const std::pair<const char*, std::string> cases[] = {
