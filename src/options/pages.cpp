@@ -107,12 +107,11 @@ std::vector<Form3::StoredValue> Form3::HomePageValues() {
          },
          [&box, explorerName, protectedName, browserHolds, protectedHolds] {
            const std::string text = rt::Trim(box.Text());  // once, for both values
-           reg::Batch batch;
-           if (!browserHolds(text) &&
-               !batch.Write(HKEY_CURRENT_USER, settings::kExplorerMain, explorerName, text,
-                            TextKindOf(HKEY_CURRENT_USER, settings::kExplorerMain, explorerName)))
-             return Outcome::Failed;
+           // The browser's value keeps its kind, and the protected copy takes it.
            const DWORD kind = TextKindOf(HKEY_CURRENT_USER, settings::kExplorerMain, explorerName);
+           reg::Batch batch;
+           if (!browserHolds(text) && !batch.Write(HKEY_CURRENT_USER, settings::kExplorerMain, explorerName, text, kind))
+             return Outcome::Failed;
            if (!protectedHolds(text)) {
              if (!batch.Write(HKEY_LOCAL_MACHINE, settings::KeyPath(), protectedName, text, kind))
                return batch.PutBack() ? Outcome::Failed : Outcome::Partial;

@@ -75,7 +75,7 @@ std::vector<Form3::StoredValue> Form3::ScheduleValues() {
   return {
       {Check1[4].Caption(),
        {&Check1[4]},
-       [startUp] { return settings::IsOn(settings::kTimer, settings::kWinStart) == startUp(); },
+       [this, startUp] { return FlagOn(4) == startUp(); },
        [startUp] {
          return settings::Write(settings::kTimer, settings::kWinStart, startUp() ? "1" : "0") ? Outcome::Stored
                                                                                              : Outcome::Failed;

@@ -27,16 +27,10 @@ bool ReadRegString(HKEY hKey, const std::string& subKey, const std::string& valu
 
 namespace {
 
+// The text with its terminating NUL, as a value of this kind.
 bool WriteText(HKEY hKey, const std::string& subKey, const std::string& valueName, const std::string& text,
                DWORD type) {
-  HKEY key = nullptr;
-  if (RegCreateKeyExA(hKey, subKey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, &key,
-                      nullptr) != ERROR_SUCCESS)
-    return false;
-  LONG r = RegSetValueExA(key, valueName.c_str(), 0, type, reinterpret_cast<const BYTE*>(text.c_str()),
-                          static_cast<DWORD>(text.size() + 1));
-  RegCloseKey(key);
-  return r == ERROR_SUCCESS;
+  return reg::PutHeld(hKey, subKey, valueName, reg::Held{true, type, text + '\0'});
 }
 
 }  // namespace
