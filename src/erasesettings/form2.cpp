@@ -9,6 +9,7 @@
 #include "mainwindow/form1.h"
 #include "pluginengine/engine.h"
 #include "runtime/pump.h"
+#include "runtime/seams.h"
 #include "runtime/text.h"
 #include "shared/icons.h"
 #include "shared/language.h"
@@ -369,29 +370,57 @@ void Form2::SetCaptions() {
 // Each box shows its category as the runs take it (ticked: the runs erase it); showing the stored
 // values stores nothing, and sets no plug-in tick.
 void Form2::RestoreBoxes() {
-  showing_ = true;
   for (int i = 0; i <= kLastBox; ++i) {
     rt::YieldIfDue();
     if (!IsLoaded()) break;  // closed from outside meanwhile
-    Check1[i].SetValue(settings::IsOn(settings::kOptionWin, rt::NumberText(i)) ? forms::CheckBox::kChecked
-                                                                              : forms::CheckBox::kUnchecked);
+    ShowBox(i);
   }
-  showing_ = false;
+}
+
+void Form2::ShowBox(int i) {
+  const bool was = showing_;
+  showing_ = true;
+  Check1[i].SetValue(settings::IsOn(settings::kOptionWin, rt::NumberText(i)) ? forms::CheckBox::kChecked
+                                                                            : forms::CheckBox::kUnchecked);
+  showing_ = was;
 }
 
 // --- the category boxes -------------------------------------------------------------------------------
 
+// A box stores its category at once. One that cannot be stored is said, and shows again what the
+// runs take; the hidden boxes hold no category and are said of nothing.
 void Form2::Check1_Click(int Index) {
   if (showing_) return;
-  settings::Write(settings::kOptionWin, rt::NumberText(Index), rt::NumberText(Check1[Index].Value()));
+  if (!settings::Write(settings::kOptionWin, rt::NumberText(Index), rt::NumberText(Check1[Index].Value()))) {
+    for (const CategoryBox& b : kCategoryBoxes) {
+      if (b.index != Index) continue;
+      ShowBox(Index);
+      std::string name = rt::Trim((this->*b.frame).Caption()) + ": " + rt::Trim(Check1[Index].Caption());
+      if (std::find(unstored_.begin(), unstored_.end(), name) == unstored_.end()) unstored_.push_back(name);
+      if (!selecting_) SayUnstored();
+    }
+  }
   if (Index == 14 || Index == 15) PluginBoxAction(Index);
 }
 
+void Form2::SayUnstored() {
+  if (unstored_.empty()) return;
+  std::string text = Lang.Or("296", "These settings could not be stored, so they stay as they were. The window shows "
+                                    "them as they are:");
+  for (const std::string& name : unstored_) text += "\r\n" + name;
+  unstored_.clear();
+  rt::MsgBox(hWnd(), text, "Velk Rezeza Pro", MB_OK | MB_ICONEXCLAMATION);
+}
+
 void Form2::SelectBoxes(int first, int last, bool ticked) {
+  const bool was = selecting_;
+  selecting_ = true;
   for (int i = first; i <= last; ++i) {
     rt::YieldIfDue();
     Check1[i].SetValue(ticked ? forms::CheckBox::kChecked : forms::CheckBox::kUnchecked);
   }
+  selecting_ = was;
+  if (!selecting_) SayUnstored();
 }
 
 void Form2::chameleonButton15_Click() { SelectBoxes(0, 4, true); }

@@ -109,7 +109,11 @@ class Form2 : public forms::Form {
   LanguageTexts Lang;  // from the main window's language box
   void SetCaptions();
   void RestoreBoxes();
+  // Box i as the runs take its category (ticked: they erase it); showing it stores nothing.
+  void ShowBox(int i);
   void SelectBoxes(int first, int last, bool ticked);
+  // The boxes whose setting could not be stored, said in one notice at the end of the action.
+  void SayUnstored();
   void ShowPage(forms::Frame& page);
   void OrderBoxesForKeyboard();
   void LoadBrowserFolders();
@@ -129,6 +133,8 @@ class Form2 : public forms::Form {
 
   bool listFilled_ = false;  // the plug-in list has been filled from the folder at least once
   bool showing_ = false;     // the boxes are being set to what is stored: nothing to store
+  bool selecting_ = false;   // a select all or none is setting its boxes: one notice at its end
+  std::vector<std::string> unstored_;  // the boxes of this action that could not be stored
   bool tickSaved_ = false;   // the tick of the current click has been saved already
   // The selection file could not be read when the list was filled: the ticks shown are not the
   // user's, so it is rewritten only when the user changes a tick.

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "forms/form.h"
+#include "runtime/files.h"
 #include "runtime/windowclass.h"
 
 namespace forms {
@@ -22,22 +23,28 @@ Control::NativeLook TextBox::Look() const {
 }
 
 void TextBox::AfterCreate() {
+  if (beyond_) PushText();  // the window was made with the code page's spelling
   if (maxLength_) SendMessageA(hwnd_, EM_LIMITTEXT, maxLength_, 0);
   if (passwordChar_) SendMessageA(hwnd_, EM_SETPASSWORDCHAR, static_cast<unsigned char>(passwordChar_), 0);
   PushSelection();
 }
 
-std::string TextBox::NativeForm(const std::string& t) const {
-  if (!multiLine_) return t;
-  std::string r;
+namespace {
+
+// CR, LF and CR LF as CR LF, the line end a multi-line EDIT shows.
+template <typename String>
+String WithEditLineEnds(const String& t) {
+  String r;
   r.reserve(t.size() + 8);
   for (size_t i = 0; i < t.size(); ++i) {
-    char c = t[i];
+    auto c = t[i];
     if (c == '\r') {
-      r += "\r\n";
+      r += '\r';
+      r += '\n';
       if (i + 1 < t.size() && t[i + 1] == '\n') ++i;
     } else if (c == '\n') {
-      r += "\r\n";
+      r += '\r';
+      r += '\n';
     } else {
       r += c;
     }
@@ -45,26 +52,58 @@ std::string TextBox::NativeForm(const std::string& t) const {
   return r;
 }
 
+}  // namespace
+
+std::string TextBox::NativeForm(const std::string& t) const { return multiLine_ ? WithEditLineEnds(t) : t; }
+std::wstring TextBox::NativeForm(const std::wstring& t) const { return multiLine_ ? WithEditLineEnds(t) : t; }
+
+void TextBox::PushText() {
+  if (!hwnd_) return;
+  pushing_ = true;
+  if (beyond_)
+    SetWindowTextW(hwnd_, NativeForm(wide_).c_str());
+  else
+    SetWindowTextA(hwnd_, NativeForm(text_).c_str());
+  pushing_ = false;
+}
+
 void TextBox::SetText(const std::string& text) {
-  if (text == text_) return;
+  if (text == text_ && !beyond_) return;
   text_ = text;
+  beyond_ = false;
+  wide_.clear();
   selStart_ = static_cast<int>(std::min(static_cast<size_t>(selStart_), text_.size()));
   selLength_ = 0;
-  if (hwnd_) {
-    pushing_ = true;
-    SetWindowTextA(hwnd_, NativeForm(text_).c_str());
-    pushing_ = false;
-  }
+  PushText();
+  Fire(Change);
+}
+
+std::wstring TextBox::WideText() const { return beyond_ ? wide_ : rt::ToWide(text_); }
+
+void TextBox::SetWideText(const std::wstring& text) {
+  std::string spelled = rt::SystemAnsiSpelling(text);
+  if (rt::ToWide(spelled) == text) return SetText(spelled);
+  if (beyond_ && text == wide_) return;
+  text_ = std::move(spelled);
+  wide_ = text;
+  beyond_ = true;
+  selStart_ = static_cast<int>(std::min(static_cast<size_t>(selStart_), text_.size()));
+  selLength_ = 0;
+  PushText();
   Fire(Change);
 }
 
 bool TextBox::OnCommand(WORD code) {
   if (code != EN_CHANGE || pushing_ || !hwnd_) return false;
-  int n = GetWindowTextLengthA(hwnd_);
-  std::string t(static_cast<size_t>(n) + 1, '\0');
-  t.resize(GetWindowTextA(hwnd_, t.data(), n + 1));
-  if (t == NativeForm(text_)) return true;  // the EDIT tells of a change even for the same text
-  text_ = t;
+  // The letters as the EDIT holds them: a pasted letter the code page lacks stays itself.
+  int n = GetWindowTextLengthW(hwnd_);
+  std::wstring w(static_cast<size_t>(n) + 1, L'\0');
+  w.resize(GetWindowTextW(hwnd_, w.data(), n + 1));
+  if (w == NativeForm(WideText())) return true;  // the EDIT tells of a change even for the same text
+  std::string spelled = rt::SystemAnsiSpelling(w);
+  beyond_ = rt::ToWide(spelled) != w;
+  wide_ = beyond_ ? w : std::wstring();
+  text_ = std::move(spelled);
   Fire(Change);
   return true;
 }

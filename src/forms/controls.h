@@ -14,8 +14,13 @@ class TextBox : public Control {
  public:
   TextBox(Form& owner, std::string name, std::string text = "");
 
+  // The text as the code page spells it; a letter the code page lacks is spelled as the system's
+  // ANSI calls spell it (a near letter, or "?").
   const std::string& Text() const { return text_; }
   void SetText(const std::string& text);  // runs Change when the text differs
+  // The text by its letters, whatever the code page spells (what the user typed or pasted).
+  std::wstring WideText() const;
+  void SetWideText(const std::wstring& text);  // runs Change when the text differs
   std::function<void()> Change;
 
   // Set before the box is shown.
@@ -42,9 +47,14 @@ class TextBox : public Control {
 
  private:
   std::string NativeForm(const std::string& t) const;  // line ends as a multi-line EDIT shows them
+  std::wstring NativeForm(const std::wstring& t) const;
   void PushSelection();
+  void PushText();
 
   std::string text_;
+  // The letters, where the code page cannot spell them all (beyond_ true); text_ otherwise.
+  std::wstring wide_;
+  bool beyond_ = false;
   bool multiLine_ = false, vScroll_ = false, hScroll_ = false, locked_ = false;
   char passwordChar_ = 0;
   int maxLength_ = 0;

@@ -24,8 +24,15 @@ bool g_quitWhenLastCloses = false;
 
 // Controls that handle their own access keys (drawn controls whose captions the dialog keyboard
 // handling does not read) are asked first.
+// The message is a wide one: its character is taken as the code page spells it (an access key is
+// one character of a caption).
 bool TakeAccessKey(Form& form, const MSG& msg) {
-  if (msg.wParam > 0xFF) return false;
+  char key = 0;
+  const wchar_t typed = static_cast<wchar_t>(msg.wParam);
+  BOOL lacking = FALSE;
+  if (msg.wParam > 0xFFFF ||
+      WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, &typed, 1, &key, 1, nullptr, &lacking) != 1 || lacking || !key)
+    return false;
   if (msg.message == WM_CHAR) {
     // A plain letter is an access key only where the focused control takes no characters.
     HWND focus = GetFocus();
@@ -33,7 +40,6 @@ bool TakeAccessKey(Form& form, const MSG& msg) {
                    (DLGC_WANTCHARS | DLGC_WANTMESSAGE)))
       return false;
   }
-  char key = static_cast<char>(msg.wParam);
   for (Control* c : std::vector<Control*>(form.Controls())) {
     HWND h = c->hWnd();
     if (h && IsWindowVisible(h) && IsWindowEnabled(h) && c->OnAccessKey(key)) return true;
@@ -56,7 +62,7 @@ void RegisterFormClass(WNDPROC proc) {
     if ((msg.message == WM_SYSCHAR || msg.message == WM_CHAR) && TakeAccessKey(*form, msg)) return true;
     if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN || msg.message == WM_CHAR ||
         msg.message == WM_SYSCHAR || msg.message == WM_KEYUP)
-      return IsDialogMessageA(top, &msg) != 0;
+      return IsDialogMessageW(top, &msg) != 0;
     return false;
   });
   done = true;

@@ -6,7 +6,11 @@
 namespace forms {
 
 std::optional<std::string> ValueOf(const Control& control) {
-  if (auto* t = dynamic_cast<const TextBox*>(&control)) return t->Text();
+  if (auto* t = dynamic_cast<const TextBox*>(&control)) {
+    // By its letters: an edit that only changes a letter the code page lacks is a change.
+    const std::wstring w = t->WideText();
+    return std::string(reinterpret_cast<const char*>(w.data()), w.size() * sizeof(wchar_t));
+  }
   if (auto* c = dynamic_cast<const ComboBox*>(&control)) return c->Text();
   if (auto* b = dynamic_cast<const CheckBox*>(&control)) return std::to_string(b->Value());
   if (auto* o = dynamic_cast<const OptionButton*>(&control)) return std::string(o->Value() ? "1" : "0");

@@ -273,9 +273,9 @@ void Form1::Form_Load() {
   // 7. The status list, unless a start-up erase has built it already.
   Text4.SetText("1");
 
-  // 8. The protected home page.
-  Text12.SetText(rt::Trim(settings::Read(settings::kHomePage)));
-  Text13.SetText(settings::Read(settings::kTitlePage));
+  // 8. The protected home page, by its letters.
+  Text12.SetWideText(rt::Trim(settings::ReadWide("", settings::kHomePage)));
+  Text13.SetWideText(settings::ReadWide("", settings::kTitlePage));
   homePageKind_ = TextKindOf(HKEY_LOCAL_MACHINE, settings::KeyPath(), settings::kHomePage);
   titlePageKind_ = TextKindOf(HKEY_LOCAL_MACHINE, settings::KeyPath(), settings::kTitlePage);
 

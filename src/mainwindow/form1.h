@@ -95,9 +95,9 @@ class Form1 : public forms::Form, private runs::RunHost {
   bool BossKeyTaken() const;
   bool ShowHideKeyTaken() const;
   // The options window stored a protected start page or title (settings::kHomePage or
-  // settings::kTitlePage), as text of this kind: the guard protects it from now on, and its "Yes"
+  // settings::kTitlePage), letter for letter, as text of this kind: the guard protects it from now on, and its "Yes"
   // puts it back as that kind.
-  void ProtectedValueStored(const char* protectedName, const std::string& text, DWORD kind);
+  void ProtectedValueStored(const char* protectedName, const std::wstring& text, DWORD kind);
   // Lists the Internet Explorer windows into IEWindows; without one, says so and ends the program.
   // Nothing calls it.
   void CheckIEWindows();
@@ -203,7 +203,7 @@ class Form1 : public forms::Form, private runs::RunHost {
   // What the guard found when an answer could not be stored (the protected values and the
   // browser's, trimmed and in lower case): it was said then, and is not asked again until one of
   // them changes.
-  std::optional<std::array<std::string, 4>> unstoredAnswer_;
+  std::optional<std::array<std::wstring, 4>> unstoredAnswer_;
   long long lastScheduledMinute_ = -1;  // the clock minute of the last scheduled run started
   std::deque<Request> pending_;
   bool exitRunWaiting_ = false;  // the erase at shutdown was asked for and has not finished yet

@@ -13,12 +13,18 @@
 
 namespace {
 
-using settings::ExplorerValue;
+using settings::ExplorerWideValue;
 using settings::kExplorerMain;
 using settings::kStartPage;
 using settings::kWindowTitle;
 
-bool SameText(const std::string& a, const std::string& b) { return rt::LCase(rt::Trim(a)) == rt::LCase(rt::Trim(b)); }
+// A start page or title as the guard compares it: by its letters, blanks at the ends and letter
+// case aside.
+std::wstring Folded(const std::wstring& text) {
+  std::wstring t = rt::Trim(text);
+  if (!t.empty()) CharLowerBuffW(t.data(), static_cast<DWORD>(t.size()));
+  return t;
+}
 
 long long MinuteStamp(const SYSTEMTIME& t) {
   return ((t.wYear * 13LL + t.wMonth) * 32 + t.wDay) * 1440 + t.wHour * 60 + t.wMinute;
@@ -42,10 +48,12 @@ void Form1::Timer1_Timer() {
 // Puts Internet Explorer's start page and window title back when something has changed them, or
 // takes the new ones as the protected ones: the user decides. A protected value that is empty
 // protects nothing: the browser's is neither compared, nor written, nor taken (a start page or a
-// title may be protected alone). "Yes" puts a value back as the kind it was protected as (an
-// expandable start page stays one the browser expands); "No" protects the browser's value as the
-// kind it is. The guard's copies change only with what was stored, and an answer that could not
-// be stored is said once: the question comes again when one of the values changes.
+// title may be protected alone). Values are compared, taken and put back by their letters, so a
+// page the code page cannot spell comes back as it was. "Yes" puts a value back as the kind it was
+// protected as (an expandable start page stays one the browser expands); "No" protects the
+// browser's value as the kind it is. The guard's copies change only with what was stored, and an
+// answer that could not be stored is said once: the question comes again when one of the values
+// changes.
 void Form1::HomePageGuard() {
   if (!settings::IsOn("", settings::kProtectHome)) return;
   struct Guarded {
@@ -53,8 +61,8 @@ void Form1::HomePageGuard() {
     DWORD& kind;
     const char* explorerName;
     const char* protectedName;
-    bool Protected() const { return !rt::Trim(copy.Text()).empty(); }
-    bool Changed() const { return Protected() && !SameText(copy.Text(), ExplorerValue(explorerName)); }
+    bool Protected() const { return !rt::Trim(copy.WideText()).empty(); }
+    bool Changed() const { return Protected() && Folded(copy.WideText()) != Folded(ExplorerWideValue(explorerName)); }
   };
   const Guarded guarded[] = {{Text12, homePageKind_, kStartPage, settings::kHomePage},
                              {Text13, titlePageKind_, kWindowTitle, settings::kTitlePage}};
@@ -67,9 +75,8 @@ void Form1::HomePageGuard() {
     return;
   }
   auto found = [this] {
-    auto folded = [](const std::string& t) { return rt::LCase(rt::Trim(t)); };
-    return std::array<std::string, 4>{folded(Text12.Text()), folded(Text13.Text()), folded(ExplorerValue(kStartPage)),
-                                      folded(ExplorerValue(kWindowTitle))};
+    return std::array<std::wstring, 4>{Folded(Text12.WideText()), Folded(Text13.WideText()),
+                                       Folded(ExplorerWideValue(kStartPage)), Folded(ExplorerWideValue(kWindowTitle))};
   };
   if (unstoredAnswer_ && *unstoredAnswer_ == found()) return;
   unstoredAnswer_.reset();
@@ -80,16 +87,17 @@ void Form1::HomePageGuard() {
   bool stored = true;
   for (const Guarded& g : guarded) {
     if (answer == IDNO && g.Protected()) {
-      std::string taken = ExplorerValue(g.explorerName);
+      std::wstring taken = ExplorerWideValue(g.explorerName);
       DWORD kind = TextKindOf(HKEY_CURRENT_USER, kExplorerMain, g.explorerName);
-      if (WriteRegStringAs(HKEY_LOCAL_MACHINE, settings::KeyPath(), g.protectedName, taken, kind)) {
-        g.copy.SetText(rt::Trim(taken));
+      if (WriteRegStringWide(HKEY_LOCAL_MACHINE, settings::KeyPath(), g.protectedName, taken, kind)) {
+        g.copy.SetWideText(rt::Trim(taken));
         g.kind = kind;
       } else {
         stored = false;
       }
     } else if (answer == IDYES && g.Changed()) {
-      stored = WriteRegStringAs(HKEY_CURRENT_USER, kExplorerMain, g.explorerName, rt::Trim(g.copy.Text()), g.kind) &&
+      stored = WriteRegStringWide(HKEY_CURRENT_USER, kExplorerMain, g.explorerName, rt::Trim(g.copy.WideText()),
+                                  g.kind) &&
                stored;
     }
   }
@@ -103,9 +111,9 @@ void Form1::HomePageGuard() {
   rt::MsgBox(hWnd(), notice, "Velk Rezeza Pro", MB_OK | MB_ICONEXCLAMATION);
 }
 
-void Form1::ProtectedValueStored(const char* protectedName, const std::string& text, DWORD kind) {
+void Form1::ProtectedValueStored(const char* protectedName, const std::wstring& text, DWORD kind) {
   const bool page = std::string(protectedName) == settings::kHomePage;
-  (page ? Text12 : Text13).SetText(rt::Trim(text));
+  (page ? Text12 : Text13).SetWideText(rt::Trim(text));
   (page ? homePageKind_ : titlePageKind_) = kind == REG_EXPAND_SZ ? REG_EXPAND_SZ : REG_SZ;
 }
 

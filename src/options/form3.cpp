@@ -326,23 +326,20 @@ void Form3::Form_Load() {
   SetCaptions();
   CenterOnScreen();
 
-  // The home page as Internet Explorer has it now; a value that holds no text shows none.
-  Text10.SetText(settings::ExplorerValue(settings::kStartPage));
-  Text20.SetText(settings::ExplorerValue(settings::kWindowTitle));
+  // The home page as Internet Explorer has it now, by its letters; a value that holds no text shows
+  // none.
+  Text10.SetWideText(settings::ExplorerWideValue(settings::kStartPage));
+  Text20.SetWideText(settings::ExplorerWideValue(settings::kWindowTitle));
 
   // The option flags as the program goes by them.
   for (int i = 0; i <= 7; ++i) ShowFlag(i);
 
   LoadSchedule();
 
-  // The overwrite passes: 3 unless a number is stored, and a stored one as erasing takes it (a
-  // value outside 1 to 10 is the nearer end of that range).
+  // The overwrite passes as erasing takes them: 3 unless a number is stored (a value outside 1 to
+  // 10 is the nearer end of that range).
   for (int n = 1; n <= 10; ++n) Combo1.AddItem(rt::NumberText(n));
-  std::string passes = settings::Read(settings::kSecureValue);
-  if (rt::Trim(passes).empty())
-    Combo1.SetListIndex(2);
-  else
-    Combo1.SetText(rt::NumberText(WipePasses()));
+  Combo1.SetText(rt::NumberText(WipePasses()));
 
   // The letters of the show/hide key and of the boss key.
   for (char c = 'A'; c <= 'Z'; ++c) {
@@ -495,8 +492,10 @@ void Form3::ShowFlag(int i) {
   showing_ = false;
 }
 
-// Box i's state as value "i" of option\option. Box 0 is also the guard's switch, and box 2 the
-// start-up entry in both Run keys: each of the two is stored whole or not at all.
+// Box i's state as value "i" of option\option. Box 0 is also the guard's switch, box 2 the start-up
+// entry in both Run keys, and box 4 the start-up erase's "winstart", which the main window goes
+// by: each of the three is stored whole or not at all. Stealth mode (box 5) registers or
+// releases the show/hide key at once.
 Form3::Outcome Form3::StoreFlag(int i) {
   const bool on = Check1[i].Value() == forms::CheckBox::kChecked;
   const std::string state = on ? "1" : "0";
@@ -509,8 +508,11 @@ Form3::Outcome Form3::StoreFlag(int i) {
                              : batch.Delete(HKEY_CURRENT_USER, key, settings::kStartupEntry));
     }
   }
-  if (stored) return Outcome::Stored;
-  return batch.PutBack() ? Outcome::Failed : Outcome::Partial;
+  if (stored && i == 4)
+    stored = batch.Write(HKEY_LOCAL_MACHINE, settings::KeyPath(settings::kTimer), settings::kWinStart, state);
+  if (!stored) return batch.PutBack() ? Outcome::Failed : Outcome::Partial;
+  if (i == 5 && MainFormInstance().IsLoaded() && !MainForm().ShowHideKeyChanged()) SayShowHideKeyRefused();
+  return Outcome::Stored;
 }
 
 // --- Apply and closing ----------------------------------------------------------------------------------
@@ -561,10 +563,12 @@ void Form3::Store(const std::vector<StoredValue>& values, Which which) {
 // The general page's values have no "Apply" of their own.
 std::vector<Form3::StoredValue> Form3::GeneralValues() {
   return {
-      // The passes secure erasing makes: none stored is one.
+      // The passes secure erasing makes; the number shown where none is stored is stored too.
       {Label2[2].Caption(),
        {&Combo1},
-       [this] { return PassCountOf(Combo1.Text()) == WipePasses(); },
+       [this] {
+         return !rt::Trim(settings::Read(settings::kSecureValue)).empty() && PassCountOf(Combo1.Text()) == WipePasses();
+       },
        [this] {
          int passes = PassCountOf(Combo1.Text());
          if (!passes) {
@@ -585,10 +589,8 @@ std::vector<Form3::StoredValue> Form3::GeneralValues() {
                 (!MainFormInstance().IsLoaded() || MainForm().ShowHideKeyTaken());
        },
        [this] {
-         return StoreKeyLetter(settings::kShowHideKey, Combo2, ShowHideKeyCode, &Form1::ShowHideKeyChanged, "Alt+", "261",
-                               "The key that shows and hides Velk Rezeza Pro could not be set: another program uses "
-                               "it. Until it is free, or another letter is chosen, the window goes to the "
-                               "notification area when it is minimised.");
+         return StoreKeyLetter(settings::kShowHideKey, Combo2, ShowHideKeyCode, &Form1::ShowHideKeyChanged,
+                               [this] { SayShowHideKeyRefused(); });
        },
        [this] { ShowKey(Combo2, settings::Read(settings::kShowHideKey), ShowHideKeyCode); }},
   };
@@ -606,15 +608,26 @@ void Form3::ShowKey(forms::ComboBox& box, const std::string& stored, int (*codeO
 
 Form3::Outcome Form3::StoreKeyLetter(const char* setting, const forms::ComboBox& box,
                                      int (*codeOf)(const std::string&), bool (Form1::*takeKey)(),
-                                     const std::string& modifiers, const char* refusedKey, const std::string& refused) {
+                                     const std::function<void()>& sayRefused) {
   std::string letter = rt::Trim(box.Text());
   // A letter stored already (in whatever form) is taken as it stands: only its key is registered.
   if (box.Text() != ShownLetter(settings::Read(setting), codeOf) && !settings::Write(setting, letter))
     return Outcome::Failed;
-  if (MainFormInstance().IsLoaded() && !(MainForm().*takeKey)())
-    rt::MsgBox(hWnd(), Lang.Or(refusedKey, refused) + "\r\n" + modifiers + letter, "Velk Rezeza Pro",
-               MB_OK | MB_ICONEXCLAMATION);
+  if (MainFormInstance().IsLoaded() && !(MainForm().*takeKey)()) sayRefused();
   return Outcome::Stored;
+}
+
+void Form3::SayKeyRefused(const char* key, const std::string& text, const std::string& keyName) {
+  rt::MsgBox(hWnd(), Lang.Or(key, text) + "\r\n" + keyName, "Velk Rezeza Pro", MB_OK | MB_ICONEXCLAMATION);
+}
+
+// The key the main window goes by, as the user presses it.
+void Form3::SayShowHideKeyRefused() {
+  const char letter = static_cast<char>(ShowHideKeyCode(settings::Read(settings::kShowHideKey)));
+  SayKeyRefused("261",
+                "The key that shows and hides Velk Rezeza Pro could not be set: another program uses it. Until it is "
+                "free, or another letter is chosen, the window goes to the notification area when it is minimised.",
+                std::string("Alt+") + letter);
 }
 
 int PassCountOf(const std::string& text) {

@@ -163,7 +163,7 @@ class Form3 : public forms::Form {
   std::vector<StoredValue> HomePageValues();
   std::vector<StoredValue> GeneralValues();
   // The option flags: box i as the program goes by it (the guard's switch for box 0, the start-up
-  // entry for box 2, the start-up erase for box 4), and storing it.
+  // entry for box 2, the start-up erase for box 4), and storing it as the program goes by it.
   bool FlagOn(int i) const;
   StoredValue FlagValue(int i);
   Outcome StoreFlag(int i);
@@ -184,11 +184,14 @@ class Form3 : public forms::Form {
   static std::string ShownLetter(const std::string& stored, int (*codeOf)(const std::string&));
   static void ShowKey(forms::ComboBox& box, const std::string& stored, int (*codeOf)(const std::string&));
   // Stores a hot key's letter, and has the running main window take the key at once (`takeKey`);
-  // a key the system refuses is said: the text `refused` (language key `refusedKey`) and the key.
-  // A letter that could not be stored leaves the key as it was.
+  // a key the system refuses is said (`sayRefused`). A letter that could not be stored leaves the
+  // key as it was.
   Outcome StoreKeyLetter(const char* setting, const forms::ComboBox& box, int (*codeOf)(const std::string&),
-                         bool (Form1::*takeKey)(), const std::string& modifiers, const char* refusedKey,
-                         const std::string& refused);
+                         bool (Form1::*takeKey)(), const std::function<void()>& sayRefused);
+  // A hot key the system refused, another program holding it: the text (language key `key`) and
+  // the key as it is pressed.
+  void SayKeyRefused(const char* key, const std::string& text, const std::string& keyName);
+  void SayShowHideKeyRefused();
 
   // What the controls held when the window loaded, and after each store: whether the user changed
   // the language box, which shows the language's own name rather than a stored value.

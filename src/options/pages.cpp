@@ -84,33 +84,48 @@ void Form3::chameleonButton2_Click() { Store(HomePageValues(), Which::Page); }
 // Each box stands for one setting kept in two values, stored whole or not at all: the browser's
 // own, which keeps its kind (REG_EXPAND_SZ stays one), and the protected copy, which is stored as
 // the kind the browser holds the page as, and which the running guard follows too (it would
-// otherwise take the user's own change for a website's and offer to undo it). Either is in effect
-// when it holds the box's text, blanks at the ends aside; one in effect is not written, so an empty
-// box creates no missing value. The box shows the browser's value.
+// otherwise take the user's own change for a website's and offer to undo it). Both are carried by
+// their letters, whatever the code page spells. The box shows the browser's value, which a website
+// may have changed: only a box the user edited (typed, pasted, "Use Blank") is stored, each value
+// where it does not hold the box's text already, blanks at the ends aside; a box left as it was
+// changes no protected copy, but gives the page shown its first one where none is stored yet. So an
+// empty box creates no missing value.
 std::vector<Form3::StoredValue> Form3::HomePageValues() {
   std::vector<StoredValue> values;
   auto add = [this, &values](forms::TextBox& box, const forms::Label& caption, const char* explorerName,
                              const char* protectedName, forms::TextBox Form1::*guardCopy) {
-    auto browserHolds = [explorerName](const std::string& text) {
-      return rt::Trim(settings::ExplorerValue(explorerName)) == text;
+    auto edited = [this, &box] { return stored_.Changed({&box}); };
+    auto browserHolds = [explorerName](const std::wstring& text) {
+      return rt::Trim(settings::ExplorerWideValue(explorerName)) == text;
     };
-    auto protectedHolds = [protectedName, guardCopy](const std::string& text) {
-      return rt::Trim(settings::Read(protectedName)) == text &&
-             (!MainFormInstance().IsLoaded() || rt::Trim((MainForm().*guardCopy).Text()) == text);
+    auto protectedHolds = [protectedName, guardCopy](const std::wstring& text) {
+      return rt::Trim(settings::ReadWide("", protectedName)) == text &&
+             (!MainFormInstance().IsLoaded() || rt::Trim((MainForm().*guardCopy).WideText()) == text);
+    };
+    // The page shown, to be protected the first time: none is stored (one that cannot be read is
+    // left alone), and the browser holds one.
+    auto firstCopy = [explorerName, protectedName] {
+      reg::Held copy;
+      return reg::ReadHeld(HKEY_LOCAL_MACHINE, settings::KeyPath(), protectedName, copy) == ERROR_SUCCESS &&
+             !copy.present && !rt::Trim(settings::ExplorerWideValue(explorerName)).empty();
     };
     values.push_back(
         {caption.Caption(),
          {&box},
-         [&box, browserHolds, protectedHolds] {
-           const std::string text = rt::Trim(box.Text());
+         [&box, edited, browserHolds, protectedHolds, firstCopy] {
+           if (!edited()) return !firstCopy();
+           const std::wstring text = rt::Trim(box.WideText());
            return browserHolds(text) && protectedHolds(text);
          },
-         [&box, explorerName, protectedName, browserHolds, protectedHolds] {
-           const std::string text = rt::Trim(box.Text());  // once, for both values
+         [&box, explorerName, protectedName, edited, browserHolds, protectedHolds] {
+           // The text once, for both values: the user's, or the browser's as it is.
+           const bool byUser = edited();
+           const std::wstring text = rt::Trim(byUser ? box.WideText() : settings::ExplorerWideValue(explorerName));
            // The browser's value keeps its kind, and the protected copy takes it.
            const DWORD kind = TextKindOf(HKEY_CURRENT_USER, settings::kExplorerMain, explorerName);
            reg::Batch batch;
-           if (!browserHolds(text) && !batch.Write(HKEY_CURRENT_USER, settings::kExplorerMain, explorerName, text, kind))
+           if (byUser && !browserHolds(text) &&
+               !batch.Write(HKEY_CURRENT_USER, settings::kExplorerMain, explorerName, text, kind))
              return Outcome::Failed;
            if (!protectedHolds(text)) {
              if (!batch.Write(HKEY_LOCAL_MACHINE, settings::KeyPath(), protectedName, text, kind))
@@ -119,7 +134,7 @@ std::vector<Form3::StoredValue> Form3::HomePageValues() {
            }
            return Outcome::Stored;
          },
-         [&box, explorerName] { box.SetText(settings::ExplorerValue(explorerName)); }});
+         [&box, explorerName] { box.SetWideText(settings::ExplorerWideValue(explorerName)); }});
   };
   add(Text10, Label2[0], settings::kStartPage, settings::kHomePage, &Form1::Text12);
   add(Text20, Label2[1], settings::kWindowTitle, settings::kTitlePage, &Form1::Text13);
@@ -133,7 +148,7 @@ void Form3::ExplorerValuesChanged() {
   };
   for (const Box& b : {Box{Text10, settings::kStartPage}, Box{Text20, settings::kWindowTitle}}) {
     if (stored_.Changed({&b.box})) continue;  // the user's edit stays
-    b.box.SetText(settings::ExplorerValue(b.name));
+    b.box.SetWideText(settings::ExplorerWideValue(b.name));
     stored_.Take({&b.box});
   }
 }
@@ -168,9 +183,12 @@ std::vector<Form3::StoredValue> Form3::BossKeyValues() {
                 (!MainFormInstance().IsLoaded() || MainForm().BossKeyTaken());
        },
        [this] {
-         return StoreKeyLetter(settings::kBossKey, Combo3, BossKeyCode, &Form1::BossKeyChanged, "Ctrl+Alt+", "260",
-                               "The boss key could not be set: another program uses it. Until it is free, or "
-                               "another letter is chosen, the boss key does nothing.");
+         return StoreKeyLetter(settings::kBossKey, Combo3, BossKeyCode, &Form1::BossKeyChanged, [this] {
+           SayKeyRefused("260",
+                         "The boss key could not be set: another program uses it. Until it is free, or another "
+                         "letter is chosen, the boss key does nothing.",
+                         "Ctrl+Alt+" + rt::Trim(Combo3.Text()));
+         });
        },
        [this] { ShowKey(Combo3, settings::Read(settings::kBossKey), BossKeyCode); }},
   };

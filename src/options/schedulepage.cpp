@@ -54,10 +54,11 @@ void Form3::ShowScheduleBoxes() {
 
 void Form3::chameleonButton5_Click() { Store(ScheduleValues(), Which::Page); }
 
-// The erase at Windows start-up is stored whatever becomes of the schedule. The schedule itself (its
-// unit and interval, with its first run counted from now) is in effect when the timer goes by the
-// unit and interval shown, with a next run it can take; the interval boxes of the other units alone
-// change no run (they are what the page shows at its next opening).
+// The erase at Windows start-up ("winstart", with its box's own value) is stored whatever becomes
+// of the schedule. The schedule itself (its unit and interval, with its first run counted from now)
+// is in effect when the timer goes by the unit and interval shown, with a next run it can take; the
+// interval boxes of the other units alone change no run (they are what the page shows at its next
+// opening).
 std::vector<Form3::StoredValue> Form3::ScheduleValues() {
   forms::OptionButton* units[] = {&Option1, &Option2, &Option3, &Option4, &Option5};
   forms::TextBox* boxes[] = {&Text1, &Text2, &Text3, &Text4, &Text5};
@@ -71,16 +72,9 @@ std::vector<Form3::StoredValue> Form3::ScheduleValues() {
     schedule.push_back(boxes[i]);
     break;
   }
-  auto startUp = [this] { return Check1[4].Value() == forms::CheckBox::kChecked; };
   return {
-      {Check1[4].Caption(),
-       {&Check1[4]},
-       [this, startUp] { return FlagOn(4) == startUp(); },
-       [startUp] {
-         return settings::Write(settings::kTimer, settings::kWinStart, startUp() ? "1" : "0") ? Outcome::Stored
-                                                                                             : Outcome::Failed;
-       },
-       [this] { ShowFlag(4); }},
+      // The erase at Windows start-up, as its box's click stores it.
+      FlagValue(4),
       {Frame2.Caption(), schedule,
        [shownMode, shownBox] {
          if (schedule::ModeOf(settings::Read(settings::kTimer, settings::kScheduleMode)) != shownMode) return false;

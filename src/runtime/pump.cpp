@@ -14,15 +14,18 @@ thread_local bool t_noYield = false;
 int g_quitCode = 0;
 DWORD g_lastYield = 0;
 
+// Messages are taken and handed on as wide ones: a character typed into a box arrives as the letter
+// it is, also one the code page lacks (the windows of ANSI procedures get it as the code page spells
+// it, as ever).
 void Dispatch(MSG& msg) {
   if (Filter() && Filter()(msg)) return;
   TranslateMessage(&msg);
   if (msg.message == WM_PAINT) {
     WindowWorkFirst first;
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
     return;
   }
-  DispatchMessageA(&msg);
+  DispatchMessageW(&msg);
 }
 
 std::atomic<int> g_windowWork{0};
@@ -33,7 +36,7 @@ CONDITION_VARIABLE g_windowWorkDone = CONDITION_VARIABLE_INIT;
 bool DoEvents() {
   if (t_noYield) return true;
   MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
       g_quit = true;
       g_quitCode = static_cast<int>(msg.wParam);
@@ -92,7 +95,7 @@ bool YieldIfDue(unsigned intervalMs) {
 int RunMessageLoop() {
   MSG msg;
   for (;;) {
-    BOOL r = GetMessageA(&msg, nullptr, 0, 0);
+    BOOL r = GetMessageW(&msg, nullptr, 0, 0);
     if (r == 0) {
       g_quit = true;
       return static_cast<int>(msg.wParam);

@@ -1,14 +1,21 @@
 #include "shared/registry.h"
 
+#include "runtime/files.h"
+#include "runtime/text.h"
+
 namespace reg {
 
-LONG QueryWhole(HKEY key, const char* name, DWORD& type, std::string& data) {
+namespace {
+
+// Asks `query(buffer, size)` for a value's data until it fits whole.
+template <typename Query>
+LONG QueryGrowing(Query query, DWORD& type, std::string& data) {
   DWORD size = 0;
-  LONG r = RegQueryValueExA(key, name, nullptr, &type, nullptr, &size);
+  LONG r = query(type, nullptr, size);
   for (int tries = 0; (r == ERROR_SUCCESS || r == ERROR_MORE_DATA) && tries < 8; ++tries) {
     data.assign(size, '\0');
     DWORD got = size;
-    r = RegQueryValueExA(key, name, nullptr, &type, size ? reinterpret_cast<BYTE*>(data.data()) : nullptr, &got);
+    r = query(type, size ? reinterpret_cast<BYTE*>(data.data()) : nullptr, got);
     if (r == ERROR_SUCCESS) {
       data.resize(got);
       return r;
@@ -17,6 +24,54 @@ LONG QueryWhole(HKEY key, const char* name, DWORD& type, std::string& data) {
   }
   data.clear();
   return r;
+}
+
+std::wstring Wide(const std::string& text) { return rt::ToWide(text); }
+
+// The keys of a path that are missing, the deepest first.
+std::vector<std::string> MissingKeys(HKEY root, std::string path) {
+  std::vector<std::string> missing;
+  while (!path.empty() && rt::FindLastCharOf(path, "\\") == path.size() - 1) path.pop_back();
+  while (!path.empty()) {
+    HKEY k = nullptr;
+    LONG r = RegOpenKeyExW(root, Wide(path).c_str(), 0, KEY_QUERY_VALUE, &k);
+    if (r == ERROR_SUCCESS) RegCloseKey(k);
+    if (r != ERROR_FILE_NOT_FOUND) break;  // there (readable or not)
+    missing.push_back(path);
+    size_t cut = rt::FindLastCharOf(path, "\\");
+    if (cut == std::string::npos) break;
+    path.resize(cut);
+  }
+  return missing;
+}
+
+// Deletes a key that holds no value and no key; true when it is gone or holds something.
+bool RemoveIfEmpty(HKEY root, const std::string& path) {
+  HKEY k = nullptr;
+  LONG r = RegOpenKeyExW(root, Wide(path).c_str(), 0, KEY_QUERY_VALUE, &k);
+  if (r == ERROR_FILE_NOT_FOUND) return true;
+  if (r != ERROR_SUCCESS) return false;
+  DWORD keys = 0, values = 0;
+  r = RegQueryInfoKeyW(k, nullptr, nullptr, nullptr, &keys, nullptr, nullptr, &values, nullptr, nullptr, nullptr,
+                       nullptr);
+  RegCloseKey(k);
+  if (r != ERROR_SUCCESS) return false;
+  if (keys || values) return true;  // something else is kept there meanwhile
+  r = RegDeleteKeyW(root, Wide(path).c_str());
+  return r == ERROR_SUCCESS || r == ERROR_FILE_NOT_FOUND;
+}
+
+}  // namespace
+
+LONG QueryWhole(HKEY key, const char* name, DWORD& type, std::string& data) {
+  return QueryGrowing([&](DWORD& t, BYTE* buffer, DWORD& size) { return RegQueryValueExA(key, name, nullptr, &t, buffer, &size); },
+                      type, data);
+}
+
+LONG QueryWholeWide(HKEY key, const std::wstring& name, DWORD& type, std::string& data) {
+  return QueryGrowing(
+      [&](DWORD& t, BYTE* buffer, DWORD& size) { return RegQueryValueExW(key, name.c_str(), nullptr, &t, buffer, &size); },
+      type, data);
 }
 
 LONG ReadStringValues(HKEY root, const std::string& path, std::vector<WideValue>& out) {
@@ -54,13 +109,21 @@ bool WriteWideString(HKEY root, const std::string& path, const std::wstring& nam
   return r == ERROR_SUCCESS;
 }
 
+Held TextValue(const std::wstring& text, DWORD type) {
+  Held value{true, type, std::string(reinterpret_cast<const char*>(text.c_str()), (text.size() + 1) * sizeof(wchar_t))};
+  return value;
+}
+
+Held TextValue(const std::string& text, DWORD type) { return TextValue(Wide(text), type); }
+
 LONG ReadHeld(HKEY root, const std::string& path, const std::string& name, Held& out) {
   out = Held{};
-  Key key;
-  LONG r = key.Open(root, path, KEY_QUERY_VALUE);
+  HKEY key = nullptr;
+  LONG r = RegOpenKeyExW(root, Wide(path).c_str(), 0, KEY_QUERY_VALUE, &key);
   if (r == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;
   if (r != ERROR_SUCCESS) return r;
-  r = QueryWhole(key.get(), name.c_str(), out.type, out.data);
+  r = QueryWholeWide(key, Wide(name), out.type, out.data);
+  RegCloseKey(key);
   if (r == ERROR_FILE_NOT_FOUND) {
     out = Held{};
     return ERROR_SUCCESS;
@@ -70,50 +133,54 @@ LONG ReadHeld(HKEY root, const std::string& path, const std::string& name, Held&
   return ERROR_SUCCESS;
 }
 
+// Through the wide calls, so that a text is written back letter for letter.
 bool PutHeld(HKEY root, const std::string& path, const std::string& name, const Held& value) {
+  HKEY k = nullptr;
   if (!value.present) {
-    Key key;
-    LONG r = key.Open(root, path, KEY_SET_VALUE);
+    LONG r = RegOpenKeyExW(root, Wide(path).c_str(), 0, KEY_SET_VALUE, &k);
     if (r == ERROR_FILE_NOT_FOUND) return true;
     if (r != ERROR_SUCCESS) return false;
-    r = RegDeleteValueA(key.get(), name.c_str());
+    r = RegDeleteValueW(k, Wide(name).c_str());
+    RegCloseKey(k);
     return r == ERROR_SUCCESS || r == ERROR_FILE_NOT_FOUND;
   }
-  HKEY k = nullptr;
-  if (RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &k, nullptr) != ERROR_SUCCESS)
+  if (RegCreateKeyExW(root, Wide(path).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &k, nullptr) != ERROR_SUCCESS)
     return false;
-  LONG r = RegSetValueExA(k, name.c_str(), 0, value.type, reinterpret_cast<const BYTE*>(value.data.data()),
+  LONG r = RegSetValueExW(k, Wide(name).c_str(), 0, value.type, reinterpret_cast<const BYTE*>(value.data.data()),
                           static_cast<DWORD>(value.data.size()));
   RegCloseKey(k);
   return r == ERROR_SUCCESS;
 }
 
-bool Batch::Before(HKEY root, const std::string& path, const std::string& name) {
+bool Batch::Put(HKEY root, const std::string& path, const std::string& name, const Held& value) {
   Held before;
   if (ReadHeld(root, path, name, before) != ERROR_SUCCESS) return false;
-  done_.push_back({root, path, name, std::move(before)});
+  std::vector<std::string> created = value.present ? MissingKeys(root, path) : std::vector<std::string>{};
+  if (!PutHeld(root, path, name, value)) {
+    // Nothing written; a key made on the way goes again.
+    for (const std::string& key : created) RemoveIfEmpty(root, key);
+    return false;
+  }
+  done_.push_back({root, path, name, std::move(before), std::move(created)});
   return true;
 }
 
 bool Batch::Write(HKEY root, const std::string& path, const std::string& name, const std::string& text, DWORD type) {
-  if (!Before(root, path, name)) return false;
-  Held value{true, type, text};
-  value.data.push_back('\0');
-  if (PutHeld(root, path, name, value)) return true;
-  done_.pop_back();  // not written: nothing to put back
-  return false;
+  return Put(root, path, name, TextValue(text, type));
 }
 
-bool Batch::Delete(HKEY root, const std::string& path, const std::string& name) {
-  if (!Before(root, path, name)) return false;
-  if (PutHeld(root, path, name, Held{})) return true;
-  done_.pop_back();
-  return false;
+bool Batch::Write(HKEY root, const std::string& path, const std::string& name, const std::wstring& text, DWORD type) {
+  return Put(root, path, name, TextValue(text, type));
 }
+
+bool Batch::Delete(HKEY root, const std::string& path, const std::string& name) { return Put(root, path, name, Held{}); }
 
 bool Batch::PutBack() {
   bool all = true;
-  for (auto d = done_.rbegin(); d != done_.rend(); ++d) all = PutHeld(d->root, d->path, d->name, d->before) && all;
+  for (auto d = done_.rbegin(); d != done_.rend(); ++d) {
+    all = PutHeld(d->root, d->path, d->name, d->before) && all;
+    for (const std::string& key : d->created) all = RemoveIfEmpty(d->root, key) && all;
+  }
   done_.clear();
   return all;
 }

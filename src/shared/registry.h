@@ -20,6 +20,11 @@ class Key {
     return RegOpenKeyExA(root, path.c_str(), 0, access, &h_);
   }
   HKEY get() const { return h_; }
+  // For an open call of its own (the wide calls): the key it opens is closed with this one.
+  HKEY* Receive() {
+    Close();
+    return &h_;
+  }
   LONG Close() {
     LONG r = h_ ? RegCloseKey(h_) : ERROR_SUCCESS;
     h_ = nullptr;
@@ -30,8 +35,10 @@ class Key {
   HKEY h_ = nullptr;
 };
 
-// Reads one value's data whole, however long it is (and if it grows between the calls).
+// Reads one value's data whole, however long it is (and if it grows between the calls): through the
+// code page (QueryWhole), or as the registry holds it, a text as wide text (QueryWholeWide).
 LONG QueryWhole(HKEY key, const char* name, DWORD& type, std::string& data);
+LONG QueryWholeWide(HKEY key, const std::wstring& name, DWORD& type, std::string& data);
 
 // The string values (REG_SZ) of a key as the registry holds them, in wide text, whatever the ANSI
 // code page can spell: each one's name and data (without its closing NUL), in the order the
@@ -43,13 +50,18 @@ LONG ReadStringValues(HKEY root, const std::string& path, std::vector<WideValue>
 // Writes one string value in wide text, creating the key (and the keys above it) when missing.
 bool WriteWideString(HKEY root, const std::string& path, const std::wstring& name, const std::wstring& data);
 
-// A value as the registry holds it: its kind and its bytes, or nothing when it is missing.
+// A value as the registry holds it: its kind and its bytes as the wide calls give them (a text's
+// letters as UTF-16, whatever the code page spells), or nothing when it is missing.
 struct Held {
   bool present = false;
   DWORD type = REG_NONE;
   std::string data;
   bool operator==(const Held&) const = default;
 };
+// A text value of this kind (REG_SZ or REG_EXPAND_SZ) with its terminating NUL: from the code
+// page's text, or from wide text letter for letter.
+Held TextValue(const std::string& text, DWORD type = REG_SZ);
+Held TextValue(const std::wstring& text, DWORD type = REG_SZ);
 // Reads a value as it stands. ERROR_SUCCESS with `present` false when the key or the value is
 // missing; the platform's error when it cannot be read.
 LONG ReadHeld(HKEY root, const std::string& path, const std::string& name, Held& out);
@@ -58,15 +70,18 @@ bool PutHeld(HKEY root, const std::string& path, const std::string& name, const 
 
 // The values of one setting, written as one: each value is read before it is written, and when a
 // later one cannot be written, PutBack makes every value written so far again what it was (its
-// kind too; a missing one missing). A value that cannot be read first is not written either.
+// kind and bytes; a missing one missing), and removes again the keys a write created, when they
+// are left empty. A value that cannot be read first is not written either.
 class Batch {
  public:
   // Writes a text value of this kind (REG_SZ or REG_EXPAND_SZ), creating the missing keys.
   bool Write(HKEY root, const std::string& path, const std::string& name, const std::string& text,
              DWORD type = REG_SZ);
+  bool Write(HKEY root, const std::string& path, const std::string& name, const std::wstring& text,
+             DWORD type = REG_SZ);
   // Deletes a value; one that is missing is no failure.
   bool Delete(HKEY root, const std::string& path, const std::string& name);
-  // True when every value written is again as it was (the last first).
+  // True when every value written is again as it was (the last first), and every key created gone.
   bool PutBack();
 
  private:
@@ -74,8 +89,9 @@ class Batch {
     HKEY root;
     std::string path, name;
     Held before;
+    std::vector<std::string> created;  // the keys the write created, the deepest first
   };
-  bool Before(HKEY root, const std::string& path, const std::string& name);
+  bool Put(HKEY root, const std::string& path, const std::string& name, const Held& value);
   std::vector<Done> done_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "runtime/files.h"
 #include "runtime/text.h"
 #include "shared/registry.h"
 
@@ -25,18 +26,43 @@ bool ReadRegString(HKEY hKey, const std::string& subKey, const std::string& valu
   return true;
 }
 
+bool ReadRegStringWide(HKEY hKey, const std::string& subKey, const std::string& valueName, std::wstring& text) {
+  reg::Key key;
+  DWORD type = 0;
+  std::string data;
+  if (RegOpenKeyExW(hKey, rt::ToWide(subKey).c_str(), 0, KEY_QUERY_VALUE, key.Receive()) != ERROR_SUCCESS ||
+      reg::QueryWholeWide(key.get(), rt::ToWide(valueName), type, data) != ERROR_SUCCESS) {
+    text.clear();
+    return false;
+  }
+  if (type == REG_SZ || type == REG_EXPAND_SZ) {
+    text.assign(reinterpret_cast<const wchar_t*>(data.data()), data.size() / sizeof(wchar_t));
+    if (!text.empty() && text.back() == L'\0') text.pop_back();
+  } else if (type == REG_DWORD && data.size() >= 4) {
+    DWORD v;
+    memcpy(&v, data.data(), sizeof v);
+    text = rt::ToWide(std::to_string(v));
+  }
+  return true;
+}
+
 namespace {
 
 // The text with its terminating NUL, as a value of this kind.
 bool WriteText(HKEY hKey, const std::string& subKey, const std::string& valueName, const std::string& text,
                DWORD type) {
-  return reg::PutHeld(hKey, subKey, valueName, reg::Held{true, type, text + '\0'});
+  return reg::PutHeld(hKey, subKey, valueName, reg::TextValue(text, type));
 }
 
 }  // namespace
 
 bool WriteRegString(HKEY hKey, const std::string& subKey, const std::string& valueName, const std::string& text) {
   return WriteText(hKey, subKey, valueName, text, REG_SZ);
+}
+
+bool WriteRegStringWide(HKEY hKey, const std::string& subKey, const std::string& valueName, const std::wstring& text,
+                        DWORD kind) {
+  return reg::PutHeld(hKey, subKey, valueName, reg::TextValue(text, kind == REG_EXPAND_SZ ? REG_EXPAND_SZ : REG_SZ));
 }
 
 DWORD TextKindOf(HKEY hKey, const std::string& subKey, const std::string& valueName) {
@@ -81,6 +107,18 @@ bool Write(const std::string& subKey, const std::string& valueName, const std::s
 }
 
 bool IsOn(const std::string& subKey, const std::string& valueName) { return rt::IsOn(Read(subKey, valueName)); }
+
+std::wstring ReadWide(const std::string& subKey, const std::string& valueName) {
+  std::wstring text;
+  ReadRegStringWide(HKEY_LOCAL_MACHINE, KeyPath(subKey), valueName, text);
+  return text;
+}
+
+std::wstring ExplorerWideValue(const char* name) {
+  std::wstring text;
+  ReadRegStringWide(HKEY_CURRENT_USER, kExplorerMain, name, text);
+  return text;
+}
 
 std::string ExplorerValue(const char* name) {
   std::string text;

@@ -13,6 +13,9 @@
 // key or value: `text` = "" and false.
 bool ReadRegString(HKEY hKey, const std::string& subKey, const std::string& valueName, std::string& text);
 
+// The same, as wide text: a text value's letters as stored, whatever the code page spells.
+bool ReadRegStringWide(HKEY hKey, const std::string& subKey, const std::string& valueName, std::wstring& text);
+
 // Writes one text value (REG_SZ, stored with its terminating NUL), creating the missing keys of the
 // path. False when the key cannot be created or the value not written.
 bool WriteRegString(HKEY hKey, const std::string& subKey, const std::string& valueName, const std::string& text);
@@ -23,6 +26,9 @@ bool WriteRegStringKeepingKind(HKEY hKey, const std::string& subKey, const std::
 // The same, as text of this kind (REG_SZ or REG_EXPAND_SZ).
 bool WriteRegStringAs(HKEY hKey, const std::string& subKey, const std::string& valueName, const std::string& text,
                       DWORD kind);
+// Wide text, letter for letter, as text of this kind (REG_SZ or REG_EXPAND_SZ).
+bool WriteRegStringWide(HKEY hKey, const std::string& subKey, const std::string& valueName, const std::wstring& text,
+                        DWORD kind = REG_SZ);
 // The kind of text a value holds: REG_EXPAND_SZ when it is stored as one, REG_SZ otherwise (also
 // when it is missing or holds no text).
 DWORD TextKindOf(HKEY hKey, const std::string& subKey, const std::string& valueName);
@@ -120,8 +126,12 @@ inline bool Write(const std::string& valueName, const std::string& text) { retur
 // True when a flag setting, taken as a number, is 1.
 bool IsOn(const std::string& subKey, const std::string& valueName);
 
+// A setting's text by its letters ("" when missing).
+std::wstring ReadWide(const std::string& subKey, const std::string& valueName);
+
 // Internet Explorer's value of that name under kExplorerMain, as stored ("" when it is missing or
-// holds no text).
+// holds no text): as the code page spells it, or by its letters.
 std::string ExplorerValue(const char* name);
+std::wstring ExplorerWideValue(const char* name);
 
 }  // namespace settings

@@ -43,7 +43,9 @@ class ZeroOneSource {
 }  // namespace
 
 int WipePasses() {
-  double n = rt::Val(settings::Read(settings::kSecureValue));
+  const std::string stored = settings::Read(settings::kSecureValue);
+  if (rt::Trim(stored).empty()) return kDefaultWipePasses;
+  double n = rt::Val(stored);
   return n < 1 ? 1 : n > 10 ? 10 : static_cast<int>(n);
 }
 

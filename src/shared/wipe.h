@@ -9,8 +9,10 @@
 
 #include "runtime/files.h"
 
-// The passes secure erasing makes: the setting "secure_value" taken as a number, 1 to 10
-// (missing, empty or below 1 means 1).
+// The passes secure erasing makes: the setting "secure_value" taken as a number, 1 to 10 (below 1
+// means 1, above 10 means 10). Where none is stored (missing or blank), the passes the options
+// window shows for it.
+inline constexpr int kDefaultWipePasses = 3;
 int WipePasses();
 
 // Overwrites every byte of the file with random "0" and "1" characters, once for each pass, in

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "categories/categories.h"
 #include "fixture.h"
+#include "runtime/seams.h"
 #include "runtime/text.h"
 #include "shared/windowutils.h"
 
@@ -163,6 +165,49 @@ TEST_F(Window, EveryBoxStoresItsValueAtOnce) {
     }
   }
   EXPECT_EQ(es::ValueNames(settings::kOptionWin).size(), 19u);
+}
+
+// A box whose category cannot be stored (the settings key read-only, as a standard user meets it)
+// is said, once for the whole action, and then shows again what the runs take; the other boxes of
+// the action that could be stored are.
+TEST_F(Window, AStoreThatFailsIsSaidOnceAndTheBoxShowsWhatTheRunsTake) {
+  std::vector<std::string> notices;
+  rt::SetMessageBoxHandler([&](const rt::MessageBoxCall& c) {
+    notices.push_back(c.text);
+    return IDOK;
+  });
+  const std::string heading = "These settings could not be stored, so they stay as they were. The window shows them "
+                              "as they are:";
+  struct Case {
+    const char* what;
+    std::function<void(Form2&)> act;
+    std::string said;
+  } cases[] = {
+      {"a click", [](Form2& f) { SendMessageA(f.Check1[1].hWnd(), BM_CLICK, 0, 0); },
+       "\r\nInternet Explorer: Cookies"},
+      {"Select All beside the Internet Explorer boxes", [](Form2& f) { f.chameleonButton15.PerformClick(); },
+       "\r\nInternet Explorer: Cookies\r\nInternet Explorer: Temporary Internet Files (cache)\r\nInternet Explorer: Internet History (Need Close IE browsers First)"},
+      {"Select None on the Windows page", [](Form2& f) { f.chameleonButton18.PerformClick(); },
+       "\r\nWindows: Recycle Bin\r\nWindows: Windows Temp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ts::ResetRegistry();
+    notices.clear();
+    for (const char* code : {"0", "4", "8", "10"}) settings::Write(settings::kOptionWin, code, "1");
+    Form2& f = Open();
+    {
+      mw::ReadOnlyKey readOnly(settings::KeyPath(settings::kOptionWin));
+      c.act(f);
+    }
+    EXPECT_EQ(notices, std::vector<std::string>{heading + c.said});
+    // Each box shows what the runs take: the ones stored, and no other.
+    for (int i = 0; i <= 24; ++i)
+      EXPECT_EQ(f.Check1[i].Value(), i == 0 || i == 4 || i == 8 || i == 10 ? 1 : 0) << "box " << i;
+    for (const char* code : {"0", "4", "8", "10"}) EXPECT_EQ(Stored(settings::kOptionWin, code), "1") << code;
+    EXPECT_EQ(es::ValueNames(settings::kOptionWin).size(), 4u) << "nothing else stored";
+    f.chameleonButton4.PerformClick();
+  }
 }
 
 // The boxes shown are the categories of the table, each on a frame of a page with its caption: a

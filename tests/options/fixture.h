@@ -64,31 +64,53 @@ inline void SetExplorerValue(const char* name, const Stored& v) {
   SetRawValue(HKEY_CURRENT_USER, settings::kExplorerMain, name, v);
 }
 
+// A wide text in UTF-8, so that tests compare letters the code page lacks as they are.
+inline std::string Utf8(const std::wstring& w) {
+  int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+  std::string s(n > 0 ? n : 0, '\0');
+  if (n > 0) WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
+  return s;
+}
+
 // Every value of the settings key and its sub-keys, Internet Explorer's and the two Run keys' values,
-// each by its path ("settings\\timer\\value", "explorer\\Start Page", "run0\\...").
+// each by its path ("settings\\timer\\value", "explorer\\Start Page", "run0\\..."), read as the
+// registry holds it: a text's letters in UTF-8 (ASCII as it is), whatever the code page spells.
 inline std::map<std::string, Stored> EveryValue() {
   std::map<std::string, Stored> all;
-  std::function<void(HKEY, const std::string&, const std::string&)> walk = [&](HKEY root, const std::string& path,
-                                                                              const std::string& label) {
+  std::function<void(HKEY, const std::wstring&, const std::string&)> walk = [&](HKEY root, const std::wstring& path,
+                                                                               const std::string& label) {
     HKEY k;
-    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return;
-    char name[256];
-    std::vector<BYTE> data(4096);
+    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return;
+    wchar_t name[256];
+    std::vector<BYTE> data(8192);
     for (DWORD i = 0;; ++i) {
-      DWORD n = sizeof name, size = static_cast<DWORD>(data.size()), type = 0;
-      if (RegEnumValueA(k, i, name, &n, nullptr, &type, data.data(), &size) != ERROR_SUCCESS) break;
-      all[label + "\\" + name] = Stored{type, std::string(reinterpret_cast<const char*>(data.data()), size)};
+      DWORD n = 256, size = static_cast<DWORD>(data.size()), type = 0;
+      if (RegEnumValueW(k, i, name, &n, nullptr, &type, data.data(), &size) != ERROR_SUCCESS) break;
+      std::string bytes(reinterpret_cast<const char*>(data.data()), size);
+      if (type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ)
+        bytes = Utf8(std::wstring(reinterpret_cast<const wchar_t*>(data.data()), size / sizeof(wchar_t)));
+      all[label + "\\" + Utf8(std::wstring(name, n))] = Stored{type, bytes};
     }
-    std::vector<std::string> subKeys;
-    for (DWORD i = 0; RegEnumKeyA(k, i, name, sizeof name) == ERROR_SUCCESS; ++i) subKeys.push_back(name);
+    std::vector<std::wstring> subKeys;
+    for (DWORD i = 0; RegEnumKeyW(k, i, name, 256) == ERROR_SUCCESS; ++i) subKeys.push_back(name);
     RegCloseKey(k);
-    for (const std::string& sub : subKeys) walk(root, path + "\\" + sub, label + "\\" + sub);
+    for (const std::wstring& sub : subKeys) walk(root, path + L"\\" + sub, label + "\\" + Utf8(sub));
   };
-  walk(HKEY_LOCAL_MACHINE, settings::kRoot, "settings");
-  walk(HKEY_CURRENT_USER, settings::kExplorerMain, "explorer");
-  walk(HKEY_CURRENT_USER, settings::kRunKeys[0], "run0");
-  walk(HKEY_CURRENT_USER, settings::kRunKeys[1], "run1");
+  auto wide = [](const std::string& path) { return std::wstring(path.begin(), path.end()); };
+  walk(HKEY_LOCAL_MACHINE, wide(settings::kRoot), "settings");
+  walk(HKEY_CURRENT_USER, wide(settings::kExplorerMain), "explorer");
+  walk(HKEY_CURRENT_USER, wide(settings::kRunKeys[0]), "run0");
+  walk(HKEY_CURRENT_USER, wide(settings::kRunKeys[1]), "run1");
   return all;
+}
+
+// Whether a key of the settings key is there ("" for the settings key itself).
+inline bool SettingsKeyExists(const std::string& subKey) {
+  HKEY k;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, settings::KeyPath(subKey).c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS)
+    return false;
+  RegCloseKey(k);
+  return true;
 }
 
 inline void ClearUserSettings() {

@@ -23,6 +23,19 @@ using namespace std::string_literals;
 
 std::string Timer(const char* name) { return settings::Read(settings::kTimer, name); }
 Stored Text(const std::string& t) { return Stored{REG_SZ, t + '\0'}; }
+Stored Text(const std::wstring& t) { return Stored{REG_SZ, opt::Utf8(t) + '\0'}; }
+
+// A start page and a title with letters a Western code page lacks.
+const std::wstring kLetteredPage = L"http://\u043f\u043e\u0447\u0442\u0430.example/\u0416";
+const std::wstring kLetteredTitle = L"Start \u2192 Home";
+void SetExplorerText(const char* name, const std::wstring& text) {
+  ASSERT_TRUE(WriteRegStringWide(HKEY_CURRENT_USER, settings::kExplorerMain, name, text));
+}
+
+// Box 0 and box 4 as the program goes by them: the guard's switch, the start-up erase.
+bool FlagOnAsTheProgramGoesBy(int box) {
+  return box == 0 ? settings::IsOn("", settings::kProtectHome) : settings::IsOn(settings::kTimer, settings::kWinStart);
+}
 
 // True when another program could not take this hot key: this one holds it.
 bool Held(UINT modifiers, UINT key) {
@@ -83,6 +96,7 @@ TEST_F(InEffect, EachSettingShowsAsTheProgramGoesByItAndAnApplyWithNothingChange
     std::function<void(Form3&)> shown;
     std::map<std::string, Stored> defaults;  // what the general "Apply" adds
     std::function<void(Form1&)> effect;      // what the program then does
+    std::function<void(Form1&)> meanwhile = [](Form1&) {};  // before the window opens
   } cases[] = {
       {"a fresh install",
        [] {},
@@ -172,6 +186,98 @@ TEST_F(InEffect, EachSettingShowsAsTheProgramGoesByItAndAnApplyWithNothingChange
        },
        {},
        [](Form1&) { EXPECT_EQ(ExplorerValue(settings::kWindowTitle), Stored{}) << "an empty box creates none"; }},
+      // A protected copy changes only by the user's choice: a website's page shown in the box is
+      // not taken as the protected one by an "Apply" that changed nothing.
+      {"protected copies other than the browser's, the guard off",
+       [] {
+         settings::Write(settings::kHomePage, "http://mine.example/");
+         settings::Write(settings::kTitlePage, "Mine");
+         mw::SetUserValue(settings::kExplorerMain, settings::kStartPage, "http://bought.example/");
+         mw::SetUserValue(settings::kExplorerMain, settings::kWindowTitle, "Bought");
+       },
+       [](Form3& f) {
+         EXPECT_EQ(f.Check1[0].Value(), 0);
+         EXPECT_EQ(f.Text10.Text(), "http://bought.example/");
+       },
+       {},
+       [this](Form1& main) {
+         settings::Write(settings::kProtectHome, "1");
+         answer = IDYES;
+         mw::TickAt(main, mw::At(2026, 12, 13, 9, 0, 10));
+         EXPECT_EQ(questions.size(), 1u);
+         EXPECT_EQ(mw::UserValue(settings::kExplorerMain, settings::kStartPage), "http://mine.example/");
+         EXPECT_EQ(mw::UserValue(settings::kExplorerMain, settings::kWindowTitle), "Mine");
+       }},
+      {"a website's page before the guard's first look",
+       [] {
+         settings::Write(settings::kProtectHome, "1");
+         settings::Write(settings::kHomePage, "http://mine.example/");
+         mw::SetUserValue(settings::kExplorerMain, settings::kStartPage, "http://bought.example/");
+       },
+       [](Form3& f) { EXPECT_EQ(f.Text10.Text(), "http://bought.example/"); },
+       {},
+       [this](Form1& main) {
+         answer = IDYES;
+         mw::TickAt(main, mw::At(2026, 12, 13, 9, 0, 10));
+         EXPECT_EQ(questions.size(), 1u);
+         EXPECT_EQ(mw::UserValue(settings::kExplorerMain, settings::kStartPage), "http://mine.example/");
+       }},
+      {"a website's page after a Yes the browser's key did not take",
+       [] {
+         settings::Write(settings::kProtectHome, "1");
+         settings::Write(settings::kHomePage, "http://mine.example/");
+         mw::SetUserValue(settings::kExplorerMain, settings::kStartPage, "http://bought.example/");
+       },
+       [](Form3& f) { EXPECT_EQ(f.Text10.Text(), "http://bought.example/"); },
+       {},
+       [this](Form1& main) {
+         EXPECT_EQ(main.Text12.Text(), "http://mine.example/") << "still the protected page";
+         // The next change of the page brings the question again, and "Yes" puts the user's back.
+         mw::SetUserValue(settings::kExplorerMain, settings::kStartPage, "http://other.example/");
+         answer = IDYES;
+         mw::TickAt(main, mw::At(2026, 12, 13, 9, 0, 20));
+         EXPECT_EQ(questions.size(), 1u);
+         EXPECT_EQ(mw::UserValue(settings::kExplorerMain, settings::kStartPage), "http://mine.example/");
+       },
+       [this](Form1& main) {
+         {
+           mw::ReadOnlyKey readOnly(settings::kExplorerMain, HKEY_CURRENT_USER);
+           answer = IDYES;
+           mw::TickAt(main, mw::At(2026, 12, 13, 9, 0, 0));
+         }
+         EXPECT_EQ(questions.size(), 1u);
+         EXPECT_EQ(notices.size(), 1u) << "the answer could not be stored";
+         questions.clear();
+         notices.clear();
+       }},
+      // The first "Apply" protects the page shown, letter for letter, and the guard puts it back so.
+      {"a start page and title the code page cannot spell, the guard on",
+       [] {
+         settings::Write(settings::kProtectHome, "1");
+         SetExplorerText(settings::kStartPage, kLetteredPage);
+         SetExplorerText(settings::kWindowTitle, kLetteredTitle);
+       },
+       [](Form3& f) {
+         EXPECT_EQ(f.Text10.WideText(), kLetteredPage);
+         EXPECT_EQ(f.Text20.WideText(), kLetteredTitle);
+       },
+       {{"settings\\key", Text("A")},
+        {"settings\\booskey", Text("U")},
+        {"settings\\secure_value", Text("3")},
+        {"settings\\homepage", Text(kLetteredPage)},
+        {"settings\\titlepage", Text(kLetteredTitle)}},
+       [this](Form1& main) {
+         EXPECT_EQ(main.Text12.WideText(), kLetteredPage);
+         mw::TickAt(main, mw::At(2026, 12, 13, 9, 0, 10));
+         EXPECT_TRUE(questions.empty()) << "the browser holds what is protected";
+         mw::SetUserValue(settings::kExplorerMain, settings::kStartPage, "http://bought.example/");
+         mw::SetUserValue(settings::kExplorerMain, settings::kWindowTitle, "Bought");
+         answer = IDYES;
+         mw::TickAt(main, mw::At(2026, 12, 13, 9, 0, 20));
+         EXPECT_EQ(questions.size(), 1u);
+         EXPECT_EQ(settings::ExplorerWideValue(settings::kStartPage), kLetteredPage);
+         EXPECT_EQ(settings::ExplorerWideValue(settings::kWindowTitle), kLetteredTitle);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -184,6 +290,7 @@ TEST_F(InEffect, EachSettingShowsAsTheProgramGoesByItAndAnApplyWithNothingChange
     }
     c.store();
     Form1& main = LoadMain();
+    c.meanwhile(main);
     const std::map<std::string, Stored> before = EveryValue();
     Form3& f = OpenFrom(main);
     c.shown(f);
@@ -217,6 +324,69 @@ TEST_F(InEffect, EachSettingShowsAsTheProgramGoesByItAndAnApplyWithNothingChange
       EXPECT_EQ(Timer("nextday"), mw::Date(2026, 12, 15)) << "two days from now";
     }
     f.chameleonButton4_Click();
+  }
+}
+
+// A box's click stores what the program goes by, and the program acts on it at once: what the box
+// shows at the next opening is what the program does. Secure erasing ticked where no number of
+// passes is stored makes the passes the window shows.
+TEST_F(InEffect, EachBoxsClickActsAsTheBoxShows) {
+  const std::string startUp = StartupCommand();
+  struct Case {
+    int box;
+    std::function<void()> store;
+    std::map<std::string, std::string> on;  // the values a tick stores (a clear box stores "0" and no Run entry)
+    std::function<bool(Form3&)> effect;     // what the program goes by
+  } cases[] = {
+      {0, [] {}, {{"settings\\option\\option\\0", "1"}, {"settings\\protect_home", "1"}},
+       [](Form3&) { return settings::IsOn("", settings::kProtectHome); }},
+      {1, [] {}, {{"settings\\option\\option\\1", "1"}},
+       [](Form3&) { return settings::IsOn(settings::kOptionOption, settings::kOptEraseAtShutdown); }},
+      {2, [] {}, {{"settings\\option\\option\\2", "1"}, {"run0\\Velk Rezeza Pro", startUp}, {"run1\\Velk Rezeza Pro", startUp}},
+       [](Form3&) { return StartupEntryPresent(); }},
+      {3, [] { opt::SetRawValue(HKEY_LOCAL_MACHINE, settings::KeyPath(), settings::kSecureValue, Stored{}); },
+       {{"settings\\option\\option\\3", "1"}},
+       [](Form3& f) {
+         EXPECT_EQ(f.Combo1.Text(), "3");
+         return SecureErasePasses() == PassCountOf(f.Combo1.Text());
+       }},
+      {4, [] {}, {{"settings\\option\\option\\4", "1"}, {"settings\\timer\\winstart", "1"}},
+       [](Form3&) { return settings::IsOn(settings::kTimer, settings::kWinStart); }},
+      {5, [] { settings::Write(settings::kShowHideKey, "Q"); }, {{"settings\\option\\option\\5", "1"}},
+       [](Form3& f) {
+         EXPECT_EQ(f.Combo2.Text(), "Q");
+         return Held(MOD_ALT, 'Q');
+       }},
+      {6, [] {}, {{"settings\\option\\option\\6", "1"}},
+       [](Form3&) { return settings::IsOn(settings::kOptionOption, settings::kOptNoLog); }},
+      {7, [] {}, {{"settings\\option\\option\\7", "1"}},
+       [](Form3&) { return settings::IsOn(settings::kOptionOption, settings::kOptCloseBrowsers); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("box " + std::to_string(c.box));
+    Afresh();
+    StoreTheDefaultsShown();
+    c.store();
+    Form1& main = LoadMain();
+    for (bool tick : {true, false}) {
+      Form3& f = OpenFrom(main);
+      ASSERT_EQ(f.Check1[c.box].Value(), tick ? 0 : 1);
+      std::map<std::string, Stored> want = EveryValue();
+      for (const auto& [name, text] : c.on) {
+        if (name.rfind("run", 0) == 0)
+          tick ? void(want[name] = Text(text)) : void(want.erase(name));
+        else
+          want[name] = Text(tick ? text : "0");
+      }
+      SendMessageA(f.Check1[c.box].hWnd(), BM_CLICK, 0, 0);
+      EXPECT_EQ(EveryValue(), want) << (tick ? "ticked" : "cleared");
+      EXPECT_EQ(c.effect(f), tick);
+      f.chameleonButton4_Click();  // "Exit": nothing more is stored
+      EXPECT_EQ(EveryValue(), want);
+      EXPECT_EQ(OpenFrom(main).Check1[c.box].Value(), tick ? 1 : 0) << "the next opening";
+      OptionsWindow()->chameleonButton4_Click();
+    }
+    EXPECT_TRUE(notices.empty()) << notices[0];
   }
 }
 
@@ -276,12 +446,12 @@ TEST_F(InEffect, AStartPageIsStoredWithItsProtectedCopyOrNotAtAll) {
     settings::Write(settings::kProtectHome, "1");
     settings::Write(settings::kHomePage, "http://home.example/");
     settings::Write(settings::kTitlePage, "Home");
-    // A website has changed the start page: the window shows it.
-    mw::SetUserValue(settings::kExplorerMain, settings::kStartPage, "http://bought.example/");
+    // A website has changed the start page, to one the code page cannot spell: the window shows it.
+    SetExplorerText(settings::kStartPage, kLetteredPage);
     mw::SetUserValue(settings::kExplorerMain, settings::kWindowTitle, "Home");
     Form1& main = LoadMain();
     Form3& f = OpenFrom(main);
-    ASSERT_EQ(f.Text10.Text(), "http://bought.example/");
+    ASSERT_EQ(f.Text10.WideText(), kLetteredPage);
     const std::map<std::string, Stored> before = EveryValue();
     f.Text10.SetText("http://new.example/");
     {
@@ -293,8 +463,8 @@ TEST_F(InEffect, AStartPageIsStoredWithItsProtectedCopyOrNotAtAll) {
     }
     EXPECT_EQ(notices, std::vector<std::string>{"These settings could not be stored, so they stay as they were. The "
                                                 "window shows them as they are:\r\nHome Page"});
-    EXPECT_EQ(EveryValue(), before);
-    EXPECT_EQ(f.Text10.Text(), "http://bought.example/");
+    EXPECT_EQ(EveryValue(), before) << "every value as it was, letter for letter";
+    EXPECT_EQ(f.Text10.WideText(), kLetteredPage);
     EXPECT_EQ(main.Text12.Text(), "http://home.example/") << "the guard protects what it protected";
     f.chameleonButton4_Click();
   }
@@ -334,28 +504,46 @@ TEST_F(InEffect, TheScheduleIsStoredWholeOrNotAtAll) {
   }
 }
 
-// A box whose setting is kept in two values (the guard's switch) is stored whole or not at all; one
-// that cannot be stored is said and shows what is in effect again.
+// A box whose setting is kept in two values (the guard's switch, the start-up erase) is stored whole
+// or not at all: what was written is put back as it was, a key made for it removed again. One that
+// cannot be stored is said and shows what is in effect again.
 TEST_F(InEffect, ABoxThatCannotBeStoredIsSaidAndShowsWhatIsInEffect) {
-  settings::Write(settings::kOptionOption, settings::kOptNoLog, "0");  // its key is there
-  Form1& main = LoadMain();
-  Form3& f = OpenFrom(main);
-  const std::map<std::string, Stored> before = EveryValue();
-  {
-    mw::ReadOnlyKey readOnly(settings::KeyPath());
-    SendMessageA(f.Check1[0].hWnd(), BM_CLICK, 0, 0);
+  struct Case {
+    int box;
+    std::string readOnly;  // the key that cannot be written
+    std::function<void()> store;
+    std::string caption;
+  } cases[] = {
+      {0, settings::KeyPath(), [] { settings::Write(settings::kOptionOption, settings::kOptNoLog, "0"); },
+       "Prevent Home page from being changed by websites"},
+      // The option flags' key is not there yet: the click makes it, and a put back removes it.
+      {4, settings::KeyPath(settings::kTimer), [] {}, "At Windows StartUp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("box " + std::to_string(c.box));
+    Afresh();
+    c.store();
+    Form1& main = LoadMain();
+    Form3& f = OpenFrom(main);
+    const bool optionKey = opt::SettingsKeyExists("option");
+    if (c.box == 4) ASSERT_FALSE(optionKey);
+    const std::map<std::string, Stored> before = EveryValue();
+    {
+      mw::ReadOnlyKey readOnly(c.readOnly);
+      SendMessageA(f.Check1[c.box].hWnd(), BM_CLICK, 0, 0);
+    }
+    EXPECT_EQ(notices, std::vector<std::string>{"These settings could not be stored, so they stay as they were. The "
+                                                "window shows them as they are:\r\n" + c.caption});
+    EXPECT_EQ(EveryValue(), before);
+    EXPECT_EQ(opt::SettingsKeyExists("option"), optionKey);
+    EXPECT_EQ(f.Check1[c.box].Value(), 0);
+    notices.clear();
+    SendMessageA(f.Check1[c.box].hWnd(), BM_CLICK, 0, 0);
+    EXPECT_TRUE(notices.empty());
+    EXPECT_TRUE(FlagOnAsTheProgramGoesBy(c.box));
+    EXPECT_EQ(settings::Read(settings::kOptionOption, rt::NumberText(c.box)), "1");
+    f.chameleonButton4_Click();
   }
-  EXPECT_EQ(notices, std::vector<std::string>{"These settings could not be stored, so they stay as they were. The "
-                                              "window shows them as they are:\r\nPrevent Home page from being changed "
-                                              "by websites"});
-  EXPECT_EQ(EveryValue(), before);
-  EXPECT_EQ(f.Check1[0].Value(), 0);
-  notices.clear();
-  SendMessageA(f.Check1[0].hWnd(), BM_CLICK, 0, 0);
-  EXPECT_TRUE(notices.empty());
-  EXPECT_EQ(settings::Read(settings::kProtectHome), "1");
-  EXPECT_EQ(settings::Read(settings::kOptionOption, settings::kOptPreventHomeChange), "1");
-  f.chameleonButton4_Click();
 }
 
 }  // namespace

@@ -505,7 +505,7 @@ TEST_F(OptionsTest, WhatCannotBeStoredIsSaidAndTheWindowShowsWhatIsInEffect) {
             "Boss Key\r\nOverwrite Tracks File(s)");
   EXPECT_EQ(f.Combo3.Text(), "K");
   EXPECT_EQ(main.hk1.KeyCode(), 'K');
-  EXPECT_EQ(f.Combo1.Text(), "1") << "none stored: one pass";
+  EXPECT_EQ(f.Combo1.Text(), "3") << "none stored: the passes erasing makes";
   EXPECT_EQ(settings::Read(settings::kBossKey), "K");
   EXPECT_EQ(settings::Read(settings::kShowHideKey), "Q") << "in effect as shown: not asked for";
   EXPECT_EQ(RawValue(HKEY_LOCAL_MACHINE, settings::KeyPath(), "secure_value"), Stored{});

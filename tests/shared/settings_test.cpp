@@ -125,12 +125,18 @@ void SetKeyAccess(const std::string& path, const char* sddl) {
 }
 
 // The values of one setting are written as one: when one of them cannot be written, those written
-// before it are made again what they were, kind and bytes, and a missing one missing; a put back
-// that cannot be done is told.
+// before it are made again what they were, kind and bytes (a text letter for letter, whatever the
+// code page spells), and a missing one missing, and the keys the writes made are removed again; a
+// put back that cannot be done is told.
 TEST_F(Settings, ABatchPutsBackWhatItWroteAsItWas) {
+  const std::wstring lettered = L"http://\u043f\u043e\u0447\u0442\u0430.example/\u0416 \u2192";
   Set("a", "expand", REG_EXPAND_SZ, "%TEMP%\0"s);
   Set("a", "binary", REG_BINARY, "\x01\x02"s);
   Set("a", "gone", REG_SZ, "old\0"s);
+  ASSERT_TRUE(WriteRegStringWide(HKEY_CURRENT_USER, Path("a"), "lettered", lettered));
+  std::wstring read;
+  ASSERT_TRUE(ReadRegStringWide(HKEY_CURRENT_USER, Path("a"), "lettered", read));
+  ASSERT_EQ(read, lettered);
   MakeKey("locked");
   SetKeyAccess(Path("locked"), "D:P(A;;KR;;;WD)");
   reg::Batch batch;
@@ -138,6 +144,10 @@ TEST_F(Settings, ABatchPutsBackWhatItWroteAsItWas) {
   EXPECT_TRUE(batch.Write(HKEY_CURRENT_USER, Path("a"), "binary", "new", REG_EXPAND_SZ));
   EXPECT_TRUE(batch.Write(HKEY_CURRENT_USER, Path("a"), "missing", "new"));
   EXPECT_TRUE(batch.Write(HKEY_CURRENT_USER, Path("b"), "missing", "new"));  // and its key
+  EXPECT_TRUE(batch.Write(HKEY_CURRENT_USER, Path("c\\d"), "missing", L"new \u2192"));  // and both its keys
+  EXPECT_TRUE(batch.Write(HKEY_CURRENT_USER, Path("a"), "lettered", "new"));
+  EXPECT_TRUE(ReadRegStringWide(HKEY_CURRENT_USER, Path("c\\d"), "missing", read));
+  EXPECT_EQ(read, L"new \u2192");
   EXPECT_TRUE(batch.Delete(HKEY_CURRENT_USER, Path("a"), "gone"));
   EXPECT_TRUE(batch.Delete(HKEY_CURRENT_USER, Path("a"), "never there"));
   DWORD type = 0;
@@ -154,6 +164,12 @@ TEST_F(Settings, ABatchPutsBackWhatItWroteAsItWas) {
   EXPECT_FALSE(ValueExists("a", "never there"));
   EXPECT_FALSE(ValueExists("b", "missing"));
   EXPECT_FALSE(ValueExists("locked", "v"));
+  EXPECT_TRUE(ReadRegStringWide(HKEY_CURRENT_USER, Path("a"), "lettered", read));
+  EXPECT_EQ(read, lettered);
+  EXPECT_EQ(TextKindOf(HKEY_CURRENT_USER, Path("a"), "lettered"), static_cast<DWORD>(REG_SZ));
+  EXPECT_FALSE(KeyExists("b"));
+  EXPECT_FALSE(KeyExists("c"));
+  EXPECT_TRUE(KeyExists("a")) << "a key that was there stays";
 
   // A key that can no longer be written keeps what was written: the put back says so.
   reg::Batch stuck;

@@ -16,14 +16,14 @@ TEST(Wipe, PassesComeFromTheSetting) {
   struct Case {
     const char* value;
     int passes;
-  } cases[] = {{"", 1}, {"0", 1}, {"-3", 1}, {"abc", 1}, {"1", 1}, {"3", 3}, {" 7 ", 7}, {"10", 10}, {"25", 10}};
+  } cases[] = {{"", 3}, {"  ", 3}, {"0", 1}, {"-3", 1}, {"abc", 1}, {"1", 1}, {"3", 3}, {" 7 ", 7}, {"10", 10}, {"25", 10}};
   for (const auto& c : cases) {
     settings::Write(settings::kSecureValue, c.value);
     EXPECT_EQ(WipePasses(), c.passes) << c.value;
   }
   settings::Write(settings::kSecureValue, "");
   RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, settings::kRoot, settings::kSecureValue);
-  EXPECT_EQ(WipePasses(), 1);
+  EXPECT_EQ(WipePasses(), 3) << "none stored: the passes the options window shows";
 }
 
 TEST(Wipe, EveryByteOfEveryFileIsOverwrittenAndTheLengthKept) {
