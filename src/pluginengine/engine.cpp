@@ -440,13 +440,14 @@ rt::UserTextRead ReadSelection(std::vector<rt::UserLine>& lines) {
 
 std::string SelectionName(std::string_view line) { return rt::Trim(rt::TrimEndBlanksAndTabs(line)); }
 
-void LoadWorkLists(forms::ListBox& files, forms::ListBox& folders, forms::ListBox& masks, forms::ListBox& flags,
+bool LoadWorkLists(forms::ListBox& files, forms::ListBox& folders, forms::ListBox& masks, forms::ListBox& flags,
                    forms::ListBox& registry) {
   const std::string paths[] = {FileListFile(), FolderListFile(), RegistryListFile()};
   std::vector<std::string> lines[3];
   const std::vector<std::string>* read[3] = {};  // up to the first file that cannot be read
   for (int i = 0; i < 3 && rt::ReadLines(paths[i], lines[i]); ++i) read[i] = &lines[i];
   LoadLines(read[0], read[1], read[2], files, folders, masks, flags, registry);
+  return read[2] != nullptr;
 }
 
 void LoadScratchLists(const forms::ListBox& scratchFiles, const forms::ListBox& scratchFolders,
