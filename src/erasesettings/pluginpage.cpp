@@ -182,8 +182,9 @@ void Form2::chameleonButton10_Click() {
   std::string file = ClickedPluginFile();
   if (file.empty()) return;
   // Read as the runs and the editor read it. A file that is gone since the list was filled shows an
-  // empty header; one they cannot read (no text, or a line the code page cannot spell) says so, and
-  // is never shown misread.
+  // empty header; one they cannot read (no text, or an entry the code page cannot spell) says so,
+  // and is never shown misread. A header line with letters the code page lacks shows the nearest
+  // letters the system has for them, "?" where it has none.
   PluginContent content;  // its header is empty where the file has no such line
   if (ReadPluginFile(file, content) == PluginRead::Unreadable) {
     ShowMessageForm("Velk Rezeza Pro",
@@ -193,7 +194,9 @@ void Form2::chameleonButton10_Click() {
                     "Plug-ins");
     return;
   }
-  const std::string* header = content.header;  // title, provider, description
+  std::string header[3];  // title, provider, description
+  for (int i = 0; i < 3; ++i)
+    header[i] = content.headerWide[i].empty() ? content.header[i] : rt::SystemAnsiSpelling(content.headerWide[i]);
   ShowMessageForm("Velk Rezeza Pro", header[2] + "\r\r  " + Lang("046") + " : " + header[1], header[0]);
 }
 

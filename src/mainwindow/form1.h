@@ -110,7 +110,7 @@ class Form1 : public forms::Form, private runs::RunHost {
   // --- plug-in engine ---------------------------------------------------------------------------------
   void Command400_Click();  // lists and ticks the plug-ins, builds and loads the work lists
   plugins::BuildResult Command1_Click();  // rewrites the selection and work-list files
-  void Command3_Click();    // loads the work lists
+  bool Command3_Click();    // loads the work lists; false when they could not all be read
   void Command2_Click();    // the plug-in test pass
   void Command4_Click();    // the plug-in erase pass
 

@@ -47,14 +47,14 @@ void Form1::PreparePlugins(bool rewrite) {
   // read (or a plugins folder that could not be listed) keeps its files as they are, but its
   // plug-ins are not known: the work lists there may be those of another selection, so nothing is
   // erased by them, and the plug-in rows say that they failed. So they do when the files cannot
-  // all be written.
+  // all be written, or not all be read back (a line longer than they can hold): the passes would
+  // walk part of the entries, or none, of plug-ins whose rows said they ran.
   std::vector<std::string> read;
   bool ready = fill == plugins::PluginListFill::Ticked;
   if (ready && rewrite) {
     plugins::BuildResult built = Command1_Click();
-    ready = built.written;
+    ready = built.written && Command3_Click();
     read = std::move(built.read);
-    if (ready) Command3_Click();
   } else if (ready) {
     read = plugins::ReadTickedPlugins(View1, List4, List5, List6);
     plugins::LoadScratchLists(List4, List5, List6, List7, List8, List9, List10, List11);
@@ -68,7 +68,7 @@ void Form1::PreparePlugins(bool rewrite) {
 
 plugins::BuildResult Form1::Command1_Click() { return plugins::BuildWorkLists(View1, List4, List5, List6); }
 
-void Form1::Command3_Click() { plugins::LoadWorkLists(List7, List8, List9, List10, List11); }
+bool Form1::Command3_Click() { return plugins::LoadWorkLists(List7, List8, List9, List10, List11); }
 
 void Form1::Command2_Click() { plugins::PluginPass(run_, {List7, List8, List9, List10, List11, List12}, false); }
 

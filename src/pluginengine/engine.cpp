@@ -159,9 +159,10 @@ bool ParseRegistryEntry(const std::string& line, RegistryEntry& entry) {
 
 bool ReadPluginItems(const std::string& path, PluginItems& all) {
   // Read whatever saved it, by the editor's rules; a file that cannot be read to its end, or as the
-  // text it is (a line the code page cannot spell exactly), is skipped whole, as the editor and the
-  // relocation skip it: its entries are not known. So is one without a section line: no plug-in,
-  // or one whose lines were not read as they were written.
+  // text it is (an entry the code page cannot spell exactly), is skipped whole, as the relocation
+  // skips it: its entries are not known. So is one without a section line: no plug-in, or one whose
+  // lines were not read as they were written. Only the entries decide: a title, a provider or a
+  // description the code page cannot spell changes nothing of what the plug-in erases.
   PluginContent content;
   if (ReadPluginFile(path, content) != PluginRead::Read || !(content.hasFiles || content.hasRegistry)) return false;
   for (const std::string& line : content.files) {
@@ -439,13 +440,14 @@ rt::UserTextRead ReadSelection(std::vector<rt::UserLine>& lines) {
 
 std::string SelectionName(std::string_view line) { return rt::Trim(rt::TrimEndBlanksAndTabs(line)); }
 
-void LoadWorkLists(forms::ListBox& files, forms::ListBox& folders, forms::ListBox& masks, forms::ListBox& flags,
+bool LoadWorkLists(forms::ListBox& files, forms::ListBox& folders, forms::ListBox& masks, forms::ListBox& flags,
                    forms::ListBox& registry) {
   const std::string paths[] = {FileListFile(), FolderListFile(), RegistryListFile()};
   std::vector<std::string> lines[3];
   const std::vector<std::string>* read[3] = {};  // up to the first file that cannot be read
   for (int i = 0; i < 3 && rt::ReadLines(paths[i], lines[i]); ++i) read[i] = &lines[i];
   LoadLines(read[0], read[1], read[2], files, folders, masks, flags, registry);
+  return read[2] != nullptr;
 }
 
 void LoadScratchLists(const forms::ListBox& scratchFiles, const forms::ListBox& scratchFolders,

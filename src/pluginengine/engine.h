@@ -123,8 +123,11 @@ rt::UserTextRead SelectionRows(std::vector<std::string>& rows);
 
 // Loads the three work-list files into the lists the passes walk (emptied first). The files are
 // plain text anyone may edit, so every entry is checked again; a cut-short last group of folder
-// lines is dropped, so the three folder lists keep one length. It stops at the first missing file.
-void LoadWorkLists(forms::ListBox& files, forms::ListBox& folders, forms::ListBox& masks, forms::ListBox& flags,
+// lines is dropped, so the three folder lists keep one length. It stops at the first file that is
+// missing or cannot be read to its end (a line longer than rt::kMaxLineLength: an entry of a
+// plug-in read as wide text may be longer than that in a double-byte code page). True when all
+// three were read; otherwise the lists hold only part of the entries, or none.
+bool LoadWorkLists(forms::ListBox& files, forms::ListBox& folders, forms::ListBox& masks, forms::ListBox& flags,
                    forms::ListBox& registry);
 // The same from the three scratch lists, as the files the builder writes from them would hold
 // them, with no file written or read.

@@ -232,16 +232,15 @@ void PluginEditorWindow::SetCurrentFile(const std::string& path) {
 
 void PluginEditorWindow::ReadPlugin(const std::string& path) {
   PluginContent content;
-  switch (ReadPluginFile(path, content)) {
-    case PluginRead::Missing:
-      return;  // a new plug-in of that name: Save creates it
-    case PluginRead::Unreadable:
-      // Saving over a file that could not be read would lose it: the window forgets the name.
-      SetCurrentFile("");
-      Notice("The plug-in file could not be read:\r" + path, MB_ICONEXCLAMATION);
-      return;
-    case PluginRead::Read:
-      break;
+  PluginRead read = ReadPluginFile(path, content);
+  if (read == PluginRead::Missing) return;  // a new plug-in of that name: Save creates it
+  // The window shows the code page's letters only: a line with others (a title, say) would lose
+  // them in a save, so such a file is not opened either.
+  if (read == PluginRead::Unreadable || content.Unspelled()) {
+    // Saving over a file that could not be read would lose it: the window forgets the name.
+    SetCurrentFile("");
+    Notice("The plug-in file could not be read:\r" + path, MB_ICONEXCLAMATION);
+    return;
   }
   forms::TextBox* boxes[] = {&Text1, &Text2, &Text3};
   for (int i = 0; i < content.headerLines; ++i) boxes[i]->SetText(content.header[i]);

@@ -404,13 +404,6 @@ bool ReadsBackAsWritten(std::string_view codePageText, Unmarked unmarked) {
   return unmarked == Unmarked::CodePage || IsAscii(codePageText) || !FromUtf8(codePageText, wide);
 }
 
-std::string TextToSave(std::string_view codePageText, Unmarked unmarked) {
-  if (ReadsBackAsWritten(codePageText, unmarked)) return std::string(codePageText);
-  std::string bytes = "\xEF\xBB\xBF";
-  AppendUtf8(ToWide(codePageText), bytes);  // the code page's letters all have their UTF-8 form
-  return bytes;
-}
-
 bool WriteUserTextReplacing(const std::string& path, const std::vector<UserLine>& lines, Unmarked unmarked) {
   bool exact = true;
   for (const UserLine& l : lines) exact = exact && !l.lossy;

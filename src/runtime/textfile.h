@@ -151,9 +151,6 @@ UserTextRead ReadUserTextLines(const std::string& path, std::vector<std::string>
 // do not begin with the bytes of a byte-order mark, and, read as `unmarked` says, are not taken as
 // UTF-8.
 bool ReadsBackAsWritten(std::string_view codePageText, Unmarked unmarked);
-// The bytes to save text in the code page as, so that it reads back as the same text: the text
-// itself where it does (ReadsBackAsWritten), otherwise the same letters as UTF-8 after its mark.
-std::string TextToSave(std::string_view codePageText, Unmarked unmarked);
 
 // Replaces a file users edit with these lines, each ended by CR LF: in the code page, as the program
 // has always written it, where `ansi` spells every line exactly and the file reads back so (a first

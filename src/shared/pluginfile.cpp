@@ -27,9 +27,16 @@ std::string PluginImportName(const std::string& chosenPath, unsigned codePage) {
   return rt::IsPlainFileName(name, codePage) ? name : "";
 }
 
+bool PluginContent::Unspelled() const {
+  auto any = [](const auto& lines) {
+    return std::any_of(std::begin(lines), std::end(lines), [](const std::wstring& w) { return !w.empty(); });
+  };
+  return any(headerWide) || any(notesWide) || any(ignoredWide);
+}
+
 PluginRead ReadPluginFile(const std::string& path, PluginContent& content) {
-  std::vector<std::string> lines;
-  switch (rt::ReadUserTextLines(path, lines, nullptr, kPluginText)) {
+  std::vector<rt::UserLine> lines;
+  switch (rt::ReadUserText(path, lines, nullptr, kPluginText)) {
     case rt::UserTextRead::Missing:
       return PluginRead::Missing;
     case rt::UserTextRead::Unreadable:
@@ -37,39 +44,59 @@ PluginRead ReadPluginFile(const std::string& path, PluginContent& content) {
     case rt::UserTextRead::Read:
       break;
   }
-  content = PluginContent{};
+  PluginContent c;
   bool inFiles = false, inRegistry = false;
   int counter = 1;
-  for (const std::string& line : lines) {
+  for (const rt::UserLine& read : lines) {
+    const std::string& line = read.ansi;
+    const std::wstring wide = read.lossy ? read.wide : std::wstring();
     if (counter <= 3) {
-      content.header[counter - 1] = line;
-      content.headerLines = counter;
+      c.header[counter - 1] = line;
+      c.headerWide[counter - 1] = wide;
+      c.headerLines = counter;
     }
     std::string k = rt::LCase(rt::Trim(line));
     if (k == "files") {
       // After "registry" it opens no section, and it is what keeps the lines after it out of one.
-      if (inRegistry && counter > 3) content.ignored.push_back(line);
-      inFiles = content.hasFiles = true;
+      if (inRegistry && counter > 3) {
+        c.ignored.push_back(line);
+        c.ignoredWide.emplace_back();
+      }
+      inFiles = c.hasFiles = true;
     } else if (k == "registry") {
-      inRegistry = content.hasRegistry = true;
+      inRegistry = c.hasRegistry = true;
       inFiles = false;
-    } else if (inFiles && !inRegistry) {
-      content.files.push_back(line);
-    } else if (inRegistry && !inFiles) {
-      content.registry.push_back(line);
+    } else if (inFiles != inRegistry) {
+      // An entry names what it erases exactly, or the plug-in is not read at all.
+      if (read.lossy) return PluginRead::Unreadable;
+      (inFiles ? c.files : c.registry).push_back(line);
     } else if (counter > 3) {
-      (inRegistry ? content.ignored : content.notes).push_back(line);
+      (inRegistry ? c.ignored : c.notes).push_back(line);
+      (inRegistry ? c.ignoredWide : c.notesWide).push_back(wide);
     }
     ++counter;
   }
+  content = std::move(c);
   return PluginRead::Read;
 }
 
-std::string PluginFileText(const PluginContent& c) {
-  std::string text;
-  auto line = [&](const std::string& l) { text += l + "\r\n"; };
-  for (const std::string& h : c.header) line(rt::Trim(h));
-  for (const auto& l : c.notes) line(l);
+namespace {
+
+// The file's lines as PluginFileText gives them, each line the code page cannot spell with the
+// letters it was read in.
+std::vector<rt::UserLine> PluginFileLines(const PluginContent& c) {
+  std::vector<rt::UserLine> lines;
+  auto line = [&](const std::string& text, std::wstring_view wide = {}) {
+    rt::UserLine& l = lines.emplace_back();
+    l.ansi = text;
+    l.wide = wide;
+    l.lossy = !wide.empty();
+  };
+  auto kept = [&](const std::vector<std::string>& list, const std::vector<std::wstring>& wide) {
+    for (size_t i = 0; i < list.size(); ++i) line(list[i], i < wide.size() ? wide[i] : std::wstring_view());
+  };
+  for (int i = 0; i < 3; ++i) line(rt::Trim(c.header[i]), rt::Trim(std::wstring_view(c.headerWide[i])));
+  kept(c.notes, c.notesWide);
   auto entries = [&](const std::vector<std::string>& list) {
     for (const auto& e : list) {
       rt::YieldIfDue();
@@ -82,13 +109,21 @@ std::string PluginFileText(const PluginContent& c) {
   entries(c.registry);
   if (!c.ignored.empty()) {
     if (rt::LCase(rt::Trim(c.ignored.front())) != "files") line("files");
-    for (const auto& l : c.ignored) line(l);
+    kept(c.ignored, c.ignoredWide);
   }
+  return lines;
+}
+
+}  // namespace
+
+std::string PluginFileText(const PluginContent& c) {
+  std::string text;
+  for (const rt::UserLine& l : PluginFileLines(c)) text += l.ansi + "\r\n";
   return text;
 }
 
 bool WritePluginFile(const std::string& path, const PluginContent& content) {
-  return rt::WriteFileReplacing(path, rt::TextToSave(PluginFileText(content), kPluginText));
+  return rt::WriteUserTextReplacing(path, PluginFileLines(content), kPluginText);
 }
 
 namespace {

@@ -175,4 +175,37 @@ TEST_F(Japanese, PlugInEntriesWithSuchNamesEraseWhatTheyName) {
   RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\VelkPlug");
 }
 
+// A plug-in saved as UTF-8 holds an entry of 35,000 "\u3042": a line a plug-in may hold, but twice
+// as many bytes in this code page, more than a work-list line holds. The work lists then cannot be
+// read back: no entry of any plug-in is walked, and every plug-in row says so. The selection and
+// the plug-ins stay as they are, and once the entry is gone the other plug-in runs again.
+TEST_F(Japanese, WorkListsThatCannotBeReadBackFailEveryPluginRow) {
+  const std::string named = ts::Scratch() + "\\data\\" + kHyou + "\\a.txt";
+  ts::WriteFile(named, "x");
+  const std::string plugins = ts::ProgramDir() + "\\plugins\\";
+  ts::WriteFile(plugins + "jp.vk", "jp\r\nMorvane\r\nA plug-in\r\nfiles\r\nfile=" + named + ",0\r\nregistry\r\n");
+  std::string hiragana;  // "\u3042" as UTF-8
+  for (int i = 0; i < 35000; ++i) hiragana += "\xE3\x81\x82";
+  const std::string longOne = "long\r\nMorvane\r\nA long path\r\nfiles\r\nfile=C:\\" + hiragana + ",0\r\nregistry\r\n";
+  ts::WriteFile(plugins + "long.vk", longOne);
+  ts::WriteFile(ts::ProgramDir() + "\\slectplg.cln", "jp\r\nlong\r\n");
+  Form1& f = Main();
+  f.Load();
+  for (bool erase : {false, true}) {
+    SCOPED_TRACE(erase ? "erase run" : "test run");
+    erase ? f.chameleonButton5_Click() : f.chameleonButton6_Click();
+    EXPECT_TRUE(mw::DetailRows(f).empty());
+    EXPECT_TRUE(ts::Exists(named));
+    ASSERT_EQ(f.View100.Count(), 2);
+    for (int row : {1, 2}) EXPECT_EQ(f.View100.SubItem(row, 1), "Failed") << f.View100.Text(row);
+  }
+  EXPECT_EQ(ts::ReadFile(plugins + "long.vk"), longOne);
+  EXPECT_EQ(ts::ReadFile(ts::ProgramDir() + "\\slectplg.cln"), "jp\r\nlong\r\n");
+  ts::WriteFile(plugins + "long.vk", "long\r\nMorvane\r\nA short path\r\nfiles\r\nregistry\r\n");
+  f.chameleonButton5_Click();
+  EXPECT_FALSE(ts::Exists(named));
+  EXPECT_EQ(f.View100.SubItem(1, 1), "Done");
+  EXPECT_EQ(f.View100.SubItem(2, 1), "Done");
+}
+
 }  // namespace

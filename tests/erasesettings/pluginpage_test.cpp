@@ -359,12 +359,17 @@ TEST_F(Plugins, InfoShowsTheHeaderOfTheFileTheRowCameFrom) {
   Plugin("beta .vk", "Zo\xC3\xAB\r\nP\r\nD\r\nfiles\r\nregistry\r\n");
   f.chameleonButton10.PerformClick();
   EXPECT_EQ(m.Label1.Caption(), "Zo\xEB");
-  // No text, or a letter the code page (1252 here) cannot spell, in the header or in an entry: the
-  // runs cannot read it, and neither can the information.
+  // A header with letters the code page (1252 here) lacks, which the runs read all the same: shown
+  // with the nearest letters the system has ("L" for "\u0141"), "?" where it has none.
+  Plugin("beta .vk", "\xC5\x81ukasz \xE3\x82\xBD\r\nP\r\n\xE3\x82\xBD D\r\nfiles\r\nregistry\r\n");
+  f.chameleonButton10.PerformClick();
+  EXPECT_EQ(m.Label1.Caption(), "Lukasz ?");
+  EXPECT_EQ(m.Text1.Text(), "? D\r\r  Provided by : P");
+  // No text, or a letter the code page cannot spell in an entry: the runs cannot read it, and
+  // neither can the information.
   const std::string unreadable[] = {
       std::string("U\0\r\0\n\0P\0", 8),
       "\xEF\xBB\xBFT\r\nP\r\nD\r\nfiles\r\nfile=C:\\\xE3\x82\xBD.txt,0\r\nregistry\r\n",
-      "\xE3\x82\xBD\r\nP\r\nD\r\nfiles\r\nregistry\r\n",
   };
   for (const std::string& bytes : unreadable) {
     Plugin("beta .vk", bytes);

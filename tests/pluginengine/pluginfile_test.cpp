@@ -102,6 +102,9 @@ TEST(PluginFile, ReadsByTheEditorsRules) {
       {"not all of it UTF-8: the code page", "Caf\xC3\xA9\r\nP\r\nD\r\nfiles\r\nfile=C:\\caf\xE9,0\r\n",
        "Caf\xC3\xA9", {}, {"file=C:\\caf\xE9,0"}, {}, {}},
       {"a first line of files", "files\r\nP\r\nD\r\n", "files", {}, {"P", "D"}, {}, {}},
+      // Only an entry must be spelled exactly: a header with a letter the code page lacks is read.
+      {"a title the code page lacks a letter of", "\xE2\x86\x92 T\r\nP\r\nD\r\nfiles\r\nfile=C:\\a,0\r\n", "? T", {},
+       {"file=C:\\a,0"}, {}, {}},
   };
   for (const auto& c : cases) {
     std::string p = ts::Scratch() + "\\p.vk";
@@ -314,6 +317,13 @@ TEST_F(Relocate, GivesBackEveryLineItDoesNotRelocate) {
       // Entries with blanks around them, which the engine does not take: they stay so.
       {"T\r\nP\r\nD\r\nfiles\r\n file=c:\\x,0\r\nfile=c:\\y,0 \r\n  folder=C:\\Temp\\*.*,1\r\nregistry\r\n HKEY_USERS\\x,1 \r\n",
        "T\r\nP\r\nD\r\nfiles\r\n file=D:\\x,0\r\nfile=D:\\y,0 \r\n  folder=D:\\Temp\\*.*,1\r\nregistry\r\n HKEY_USERS\\x,1 \r\n"},
+      // Saved as UTF-8 without its mark, with letters code page 1252 lacks ("\u2192") in the header,
+      // a note and a line no section takes: the entries move, and those lines come back letter for
+      // letter (the header trimmed), as UTF-8 after its mark.
+      {"  \xE2\x86\x92 Temp\r\nP\r\nCleans \xE2\x86\x92 temp\r\n\xE2\x86\x92 more\r\nfiles\r\nfile=c:\\caf\xC3\xA9,0\r\n"
+       "registry\r\nfiles\r\n\xE2\x86\x92 after\r\n",
+       "\xEF\xBB\xBF\xE2\x86\x92 Temp\r\nP\r\nCleans \xE2\x86\x92 temp\r\n\xE2\x86\x92 more\r\nfiles\r\nfile=D:\\caf\xC3\xA9,0\r\n"
+       "registry\r\nfiles\r\n\xE2\x86\x92 after\r\n"},
   };
   for (size_t i = 0; i < std::size(cases); ++i) Plugin("p" + std::to_string(i) + ".vk", cases[i].before);
   EXPECT_EQ(RelocatePlugins(), static_cast<int>(std::size(cases)));

@@ -3,8 +3,9 @@
 // code page: pluginengine_tests under 1252 and codepage_tests under 932. An erase run erases what
 // each plug-in names, and nothing its bytes would spell read in the code page: in 1252 the UTF-8
 // bytes of "Zo\u00EB" spell "Zo\u00C3\u00AB"; in 932 those of "\u3042" end in the byte of "\", so
-// read there an entry loses a folder of its path. A plug-in with a letter the code page lacks
-// erases nothing at all (a "?" in its place would be a wildcard), and its status row fails.
+// read there an entry loses a folder of its path. A plug-in with an entry that holds a letter the
+// code page lacks erases nothing at all (a "?" in its place would be a wildcard), and its status row
+// fails; such a letter in its description alone changes nothing of what it erases.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -61,16 +62,23 @@ TEST_F(PluginSpellings, AnEraseRunErasesWhatAPluginNamesWhateverSavedIt) {
   // A name the code page spells, and one it lacks.
   const std::wstring spelled = japanese ? L"\u3042" : L"Zo\u00EB";
   const std::wstring lacking = japanese ? L"Zo\u00EB" : L"\u3042";
+  // Descriptions as a user writes them, one the code page spells and one with a letter it lacks.
+  const std::wstring plain = L"A test plug-in";
+  const std::wstring unspelled = japanese ? L"Caf\u00E9 cleaner" : L"Cleans \u2192 temp";
   struct Case {
     const wchar_t* plugin;
     Saved saved;
     const std::wstring& name;
     bool runs;
+    const std::wstring& description;
   } cases[] = {
-      {L"code page", Saved::CodePage, spelled, true}, {L"utf-8", Saved::Utf8, spelled, true},
-      {L"utf-8 mark", Saved::Utf8Mark, spelled, true}, {L"utf-16", Saved::Utf16, spelled, true},
-      {L"lacking utf-8", Saved::Utf8, lacking, false}, {L"lacking utf-8 mark", Saved::Utf8Mark, lacking, false},
-      {L"lacking utf-16", Saved::Utf16, lacking, false},
+      {L"code page", Saved::CodePage, spelled, true, plain}, {L"utf-8", Saved::Utf8, spelled, true, plain},
+      {L"utf-8 mark", Saved::Utf8Mark, spelled, true, plain}, {L"utf-16", Saved::Utf16, spelled, true, plain},
+      {L"lacking utf-8", Saved::Utf8, lacking, false, plain},
+      {L"lacking utf-8 mark", Saved::Utf8Mark, lacking, false, plain},
+      {L"lacking utf-16", Saved::Utf16, lacking, false, plain},
+      {L"header utf-8", Saved::Utf8, spelled, true, unspelled},
+      {L"header utf-8 mark", Saved::Utf8Mark, spelled, true, unspelled},
   };
   const std::wstring root = rt::ToWide(ts::Scratch()) + L"\\victim";
   const std::wstring plugins = rt::ToWide(ts::ProgramDir()) + L"\\plugins\\";
@@ -79,7 +87,7 @@ TEST_F(PluginSpellings, AnEraseRunErasesWhatAPluginNamesWhateverSavedIt) {
   for (const Case& c : cases) {
     const std::wstring folder = root + L"\\" + c.plugin + L"\\" + c.name;
     ts::WriteWideFile(plugins + c.plugin + L".vk",
-                      Bytes(c.saved, std::wstring(c.plugin) + L"\r\nMorvane\r\nA test plug-in\r\nfiles\r\nfile=" +
+                      Bytes(c.saved, std::wstring(c.plugin) + L"\r\nMorvane\r\n" + c.description + L"\r\nfiles\r\nfile=" +
                                          folder + L"\\a.txt,0\r\nfolder=" + folder + L"\\*.txt,1\r\nregistry\r\n"));
     selection += rt::ToAnsi(c.plugin) + "\r\n";
     // What the author named, and a file beside it that no entry names.

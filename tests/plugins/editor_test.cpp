@@ -188,15 +188,22 @@ TEST_F(EditorWindow, OpenReadsThePlugInLineByLine) {
   EXPECT_EQ(f.Text4.Text(), "");
   EXPECT_EQ(f.List1.ListCount(), 0);
   EXPECT_EQ(ts::ReadFile(path), kFixture);
-  // So is one with a line longer than any plug-in holds: it is no plug-in of ours.
-  std::string longLine = std::string(kFixture) + std::string(rt::kMaxLineLength + 1, 'x') + "\r\n";
-  ts::WriteFile(path, longLine);
-  fileAnswers = {path};
-  f.Command9.PerformClick();
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[1].text, "The plug-in file could not be read:\r" + path);
-  EXPECT_EQ(f.Text4.Text(), "");
-  EXPECT_EQ(ts::ReadFile(path), longLine);
+  // So is one with a line longer than any plug-in holds (it is no plug-in of ours), and one with a
+  // title the window cannot show (UTF-8 with a letter code page 1252 lacks): saved, it would lose it.
+  const std::string others[] = {std::string(kFixture) + std::string(rt::kMaxLineLength + 1, 'x') + "\r\n",
+                                "Cleans \xE2\x86\x92 temp\r\nP\r\nD\r\nfiles\r\nfile=C:\\a.txt,0\r\nregistry\r\n"};
+  for (const std::string& bytes : others) {
+    SCOPED_TRACE(bytes.substr(0, 16));
+    ts::WriteFile(path, bytes);
+    fileAnswers = {path};
+    boxes.clear();
+    f.Command9.PerformClick();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "The plug-in file could not be read:\r" + path);
+    EXPECT_EQ(f.Text4.Text(), "");
+    EXPECT_EQ(f.List1.ListCount(), 0);
+    EXPECT_EQ(ts::ReadFile(path), bytes);
+  }
 }
 
 TEST_F(EditorWindow, SaveRewritesTheOpenedFileInThePlugInLayout) {

@@ -349,9 +349,6 @@ TEST(UserText, WrittenLinesReadBackAsWritten) {
     Lines back;
     ASSERT_EQ(rt::ReadUserTextLines(path, back, nullptr, c.reading), rt::UserTextRead::Read);
     EXPECT_EQ(back, (Lines{c.first, "b"}));
-    ts::WriteFile(path, rt::TextToSave(c.first + "\r\nb\r\n", c.reading));
-    ASSERT_EQ(rt::ReadUserTextLines(path, back, nullptr, c.reading), rt::UserTextRead::Read);
-    EXPECT_EQ(back, (Lines{c.first, "b"}));
   }
 }
 
