@@ -95,8 +95,8 @@ class Form1 : public forms::Form, private runs::RunHost {
   bool BossKeyTaken() const;
   bool ShowHideKeyTaken() const;
   // The options window stored a protected start page or title (settings::kHomePage or
-  // settings::kTitlePage), letter for letter, as text of this kind: the guard protects it from now on, and its "Yes"
-  // puts it back as that kind.
+  // settings::kTitlePage), letter for letter, as text of this kind: the guard protects it from now
+  // on, and its "Yes" puts it back as that kind.
   void ProtectedValueStored(const char* protectedName, const std::wstring& text, DWORD kind);
   // Lists the Internet Explorer windows into IEWindows; without one, says so and ends the program.
   // Nothing calls it.

@@ -26,15 +26,13 @@ LONG QueryGrowing(Query query, DWORD& type, std::string& data) {
   return r;
 }
 
-std::wstring Wide(const std::string& text) { return rt::ToWide(text); }
-
 // The keys of a path that are missing, the deepest first.
 std::vector<std::string> MissingKeys(HKEY root, std::string path) {
   std::vector<std::string> missing;
   while (!path.empty() && rt::FindLastCharOf(path, "\\") == path.size() - 1) path.pop_back();
   while (!path.empty()) {
     HKEY k = nullptr;
-    LONG r = RegOpenKeyExW(root, Wide(path).c_str(), 0, KEY_QUERY_VALUE, &k);
+    LONG r = RegOpenKeyExW(root, rt::ToWide(path).c_str(), 0, KEY_QUERY_VALUE, &k);
     if (r == ERROR_SUCCESS) RegCloseKey(k);
     if (r != ERROR_FILE_NOT_FOUND) break;  // there (readable or not)
     missing.push_back(path);
@@ -48,7 +46,7 @@ std::vector<std::string> MissingKeys(HKEY root, std::string path) {
 // Deletes a key that holds no value and no key; true when it is gone or holds something.
 bool RemoveIfEmpty(HKEY root, const std::string& path) {
   HKEY k = nullptr;
-  LONG r = RegOpenKeyExW(root, Wide(path).c_str(), 0, KEY_QUERY_VALUE, &k);
+  LONG r = RegOpenKeyExW(root, rt::ToWide(path).c_str(), 0, KEY_QUERY_VALUE, &k);
   if (r == ERROR_FILE_NOT_FOUND) return true;
   if (r != ERROR_SUCCESS) return false;
   DWORD keys = 0, values = 0;
@@ -57,20 +55,22 @@ bool RemoveIfEmpty(HKEY root, const std::string& path) {
   RegCloseKey(k);
   if (r != ERROR_SUCCESS) return false;
   if (keys || values) return true;  // something else is kept there meanwhile
-  r = RegDeleteKeyW(root, Wide(path).c_str());
+  r = RegDeleteKeyW(root, rt::ToWide(path).c_str());
   return r == ERROR_SUCCESS || r == ERROR_FILE_NOT_FOUND;
+}
+
+// A value's data as the registry holds it, a text as wide text.
+LONG QueryWholeWide(HKEY key, const std::wstring& name, DWORD& type, std::string& data) {
+  return QueryGrowing(
+      [&](DWORD& t, BYTE* buffer, DWORD& size) { return RegQueryValueExW(key, name.c_str(), nullptr, &t, buffer, &size); },
+      type, data);
 }
 
 }  // namespace
 
 LONG QueryWhole(HKEY key, const char* name, DWORD& type, std::string& data) {
-  return QueryGrowing([&](DWORD& t, BYTE* buffer, DWORD& size) { return RegQueryValueExA(key, name, nullptr, &t, buffer, &size); },
-                      type, data);
-}
-
-LONG QueryWholeWide(HKEY key, const std::wstring& name, DWORD& type, std::string& data) {
   return QueryGrowing(
-      [&](DWORD& t, BYTE* buffer, DWORD& size) { return RegQueryValueExW(key, name.c_str(), nullptr, &t, buffer, &size); },
+      [&](DWORD& t, BYTE* buffer, DWORD& size) { return RegQueryValueExA(key, name, nullptr, &t, buffer, &size); },
       type, data);
 }
 
@@ -114,15 +114,15 @@ Held TextValue(const std::wstring& text, DWORD type) {
   return value;
 }
 
-Held TextValue(const std::string& text, DWORD type) { return TextValue(Wide(text), type); }
+Held TextValue(const std::string& text, DWORD type) { return TextValue(rt::ToWide(text), type); }
 
 LONG ReadHeld(HKEY root, const std::string& path, const std::string& name, Held& out) {
   out = Held{};
   HKEY key = nullptr;
-  LONG r = RegOpenKeyExW(root, Wide(path).c_str(), 0, KEY_QUERY_VALUE, &key);
+  LONG r = RegOpenKeyExW(root, rt::ToWide(path).c_str(), 0, KEY_QUERY_VALUE, &key);
   if (r == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;
   if (r != ERROR_SUCCESS) return r;
-  r = QueryWholeWide(key, Wide(name), out.type, out.data);
+  r = QueryWholeWide(key, rt::ToWide(name), out.type, out.data);
   RegCloseKey(key);
   if (r == ERROR_FILE_NOT_FOUND) {
     out = Held{};
@@ -137,16 +137,16 @@ LONG ReadHeld(HKEY root, const std::string& path, const std::string& name, Held&
 bool PutHeld(HKEY root, const std::string& path, const std::string& name, const Held& value) {
   HKEY k = nullptr;
   if (!value.present) {
-    LONG r = RegOpenKeyExW(root, Wide(path).c_str(), 0, KEY_SET_VALUE, &k);
+    LONG r = RegOpenKeyExW(root, rt::ToWide(path).c_str(), 0, KEY_SET_VALUE, &k);
     if (r == ERROR_FILE_NOT_FOUND) return true;
     if (r != ERROR_SUCCESS) return false;
-    r = RegDeleteValueW(k, Wide(name).c_str());
+    r = RegDeleteValueW(k, rt::ToWide(name).c_str());
     RegCloseKey(k);
     return r == ERROR_SUCCESS || r == ERROR_FILE_NOT_FOUND;
   }
-  if (RegCreateKeyExW(root, Wide(path).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &k, nullptr) != ERROR_SUCCESS)
+  if (RegCreateKeyExW(root, rt::ToWide(path).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &k, nullptr) != ERROR_SUCCESS)
     return false;
-  LONG r = RegSetValueExW(k, Wide(name).c_str(), 0, value.type, reinterpret_cast<const BYTE*>(value.data.data()),
+  LONG r = RegSetValueExW(k, rt::ToWide(name).c_str(), 0, value.type, reinterpret_cast<const BYTE*>(value.data.data()),
                           static_cast<DWORD>(value.data.size()));
   RegCloseKey(k);
   return r == ERROR_SUCCESS;

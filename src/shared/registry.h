@@ -20,11 +20,6 @@ class Key {
     return RegOpenKeyExA(root, path.c_str(), 0, access, &h_);
   }
   HKEY get() const { return h_; }
-  // For an open call of its own (the wide calls): the key it opens is closed with this one.
-  HKEY* Receive() {
-    Close();
-    return &h_;
-  }
   LONG Close() {
     LONG r = h_ ? RegCloseKey(h_) : ERROR_SUCCESS;
     h_ = nullptr;
@@ -35,10 +30,8 @@ class Key {
   HKEY h_ = nullptr;
 };
 
-// Reads one value's data whole, however long it is (and if it grows between the calls): through the
-// code page (QueryWhole), or as the registry holds it, a text as wide text (QueryWholeWide).
+// Reads one value's data whole, however long it is (and if it grows between the calls).
 LONG QueryWhole(HKEY key, const char* name, DWORD& type, std::string& data);
-LONG QueryWholeWide(HKEY key, const std::wstring& name, DWORD& type, std::string& data);
 
 // The string values (REG_SZ) of a key as the registry holds them, in wide text, whatever the ANSI
 // code page can spell: each one's name and data (without its closing NUL), in the order the

@@ -27,18 +27,14 @@ bool ReadRegString(HKEY hKey, const std::string& subKey, const std::string& valu
 }
 
 bool ReadRegStringWide(HKEY hKey, const std::string& subKey, const std::string& valueName, std::wstring& text) {
-  reg::Key key;
-  DWORD type = 0;
-  std::string data;
-  if (RegOpenKeyExW(hKey, rt::ToWide(subKey).c_str(), 0, KEY_QUERY_VALUE, key.Receive()) != ERROR_SUCCESS ||
-      reg::QueryWholeWide(key.get(), rt::ToWide(valueName), type, data) != ERROR_SUCCESS) {
-    text.clear();
-    return false;
-  }
-  if (type == REG_SZ || type == REG_EXPAND_SZ) {
+  reg::Held value;
+  text.clear();
+  if (reg::ReadHeld(hKey, subKey, valueName, value) != ERROR_SUCCESS || !value.present) return false;
+  const std::string& data = value.data;
+  if (value.type == REG_SZ || value.type == REG_EXPAND_SZ) {
     text.assign(reinterpret_cast<const wchar_t*>(data.data()), data.size() / sizeof(wchar_t));
     if (!text.empty() && text.back() == L'\0') text.pop_back();
-  } else if (type == REG_DWORD && data.size() >= 4) {
+  } else if (value.type == REG_DWORD && data.size() >= 4) {
     DWORD v;
     memcpy(&v, data.data(), sizeof v);
     text = rt::ToWide(std::to_string(v));
@@ -120,10 +116,5 @@ std::wstring ExplorerWideValue(const char* name) {
   return text;
 }
 
-std::string ExplorerValue(const char* name) {
-  std::string text;
-  ReadRegString(HKEY_CURRENT_USER, kExplorerMain, name, text);
-  return text;
-}
 
 }  // namespace settings

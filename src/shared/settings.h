@@ -129,9 +129,8 @@ bool IsOn(const std::string& subKey, const std::string& valueName);
 // A setting's text by its letters ("" when missing).
 std::wstring ReadWide(const std::string& subKey, const std::string& valueName);
 
-// Internet Explorer's value of that name under kExplorerMain, as stored ("" when it is missing or
-// holds no text): as the code page spells it, or by its letters.
-std::string ExplorerValue(const char* name);
+// Internet Explorer's value of that name under kExplorerMain, by its letters ("" when it is
+// missing or holds no text).
 std::wstring ExplorerWideValue(const char* name);
 
 }  // namespace settings

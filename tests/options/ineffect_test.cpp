@@ -526,7 +526,9 @@ TEST_F(InEffect, ABoxThatCannotBeStoredIsSaidAndShowsWhatIsInEffect) {
     Form1& main = LoadMain();
     Form3& f = OpenFrom(main);
     const bool optionKey = opt::SettingsKeyExists("option");
-    if (c.box == 4) ASSERT_FALSE(optionKey);
+    if (c.box == 4) {
+      ASSERT_FALSE(optionKey);
+    }
     const std::map<std::string, Stored> before = EveryValue();
     {
       mw::ReadOnlyKey readOnly(c.readOnly);
