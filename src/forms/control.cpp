@@ -7,6 +7,7 @@
 
 #include "forms/controls.h"
 #include "forms/form.h"
+#include "runtime/files.h"
 
 namespace forms {
 
@@ -80,9 +81,14 @@ void Control::EnsureNative() {
   DWORD style = s.style | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
   if (!enabled_) style |= WS_DISABLED;
   int id = owner_.NextControlId();
-  hwnd_ = CreateWindowExA(s.exStyle, s.className, s.text.c_str(), style, ToPixels(left_), ToPixels(top_),
-                          ToPixels(width_), ToPixels(height_), parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                          GetModuleHandleA(nullptr), nullptr);
+  HMENU menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
+  if (s.wide)
+    hwnd_ = CreateWindowExW(s.exStyle, rt::ToWide(s.className).c_str(), rt::ToWide(s.text).c_str(), style,
+                            ToPixels(left_), ToPixels(top_), ToPixels(width_), ToPixels(height_), parent, menu,
+                            GetModuleHandleW(nullptr), nullptr);
+  else
+    hwnd_ = CreateWindowExA(s.exStyle, s.className, s.text.c_str(), style, ToPixels(left_), ToPixels(top_),
+                            ToPixels(width_), ToPixels(height_), parent, menu, GetModuleHandleA(nullptr), nullptr);
   if (!hwnd_) return;
   SetPropA(hwnd_, kControlProp, this);
   SetWindowSubclass(hwnd_, Subclass, 1, reinterpret_cast<DWORD_PTR>(this));

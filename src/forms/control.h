@@ -121,6 +121,9 @@ class Control {
     DWORD style = 0;
     DWORD exStyle = 0;
     std::string text;
+    // A wide window keeps what the user types as wide text, a letter the code page lacks included;
+    // an ANSI one may keep it in the code page.
+    bool wide = false;
   };
   virtual NativeLook Look() const = 0;
   virtual void AfterCreate() {}  // push the model into the new native window

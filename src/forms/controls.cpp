@@ -19,7 +19,7 @@ Control::NativeLook TextBox::Look() const {
   if (vScroll_) s |= WS_VSCROLL;
   if (locked_) s |= ES_READONLY;
   if (passwordChar_) s |= ES_PASSWORD;
-  return {"EDIT", s, WS_EX_CLIENTEDGE, NativeForm(text_)};
+  return {"EDIT", s, WS_EX_CLIENTEDGE, NativeForm(text_), true};
 }
 
 void TextBox::AfterCreate() {
@@ -72,7 +72,7 @@ void TextBox::SetText(const std::string& text) {
   text_ = text;
   beyond_ = false;
   wide_.clear();
-  selStart_ = static_cast<int>(std::min(static_cast<size_t>(selStart_), text_.size()));
+  selStart_ = static_cast<int>(std::min(static_cast<size_t>(selStart_), WideText().size()));
   selLength_ = 0;
   PushText();
   Fire(Change);
@@ -87,7 +87,7 @@ void TextBox::SetWideText(const std::wstring& text) {
   text_ = std::move(spelled);
   wide_ = text;
   beyond_ = true;
-  selStart_ = static_cast<int>(std::min(static_cast<size_t>(selStart_), text_.size()));
+  selStart_ = static_cast<int>(std::min(static_cast<size_t>(selStart_), wide_.size()));
   selLength_ = 0;
   PushText();
   Fire(Change);
@@ -136,8 +136,9 @@ int TextBox::SelLength() const {
   return selLength_;
 }
 
+// The selection counts the wide characters the EDIT holds.
 void TextBox::SetSelStart(int start) {
-  int len = static_cast<int>(NativeForm(text_).size());
+  int len = static_cast<int>(NativeForm(WideText()).size());
   selStart_ = start < 0 ? 0 : (start > len ? len : start);
   selLength_ = 0;
   PushSelection();
@@ -145,15 +146,15 @@ void TextBox::SetSelStart(int start) {
 
 void TextBox::SetSelLength(int length) {
   selStart_ = SelStart();
-  int len = static_cast<int>(NativeForm(text_).size());
+  int len = static_cast<int>(NativeForm(WideText()).size());
   selLength_ = length < 0 ? 0 : std::min(length, len - selStart_);
   PushSelection();
 }
 
 std::string TextBox::SelText() const {
-  std::string t = NativeForm(text_);
+  std::wstring t = NativeForm(WideText());
   size_t b = static_cast<size_t>(SelStart());
-  return b < t.size() ? t.substr(b, static_cast<size_t>(SelLength())) : std::string();
+  return b < t.size() ? rt::SystemAnsiSpelling(t.substr(b, static_cast<size_t>(SelLength()))) : std::string();
 }
 
 void TextBox::PushSelection() {

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 #include "options/form3.h"
 #include "runtime/seams.h"
 #include "runtime/text.h"
+#include "shared/registry.h"
 #include "shared/schedule.h"
 #include "shared/settings.h"
 
@@ -84,22 +87,30 @@ void Form1::HomePageGuard() {
   if (rt::Trim(question).empty())
     question = "The start page or window title of Internet Explorer has been changed. Put the protected ones back?";
   int answer = rt::MsgBox(hWnd(), question, "Velk Rezeza Pro", MB_YESNO | MB_ICONEXCLAMATION);
+  // The page and the title are one answer: both are stored, or neither stays written.
+  reg::Batch batch;
   bool stored = true;
+  std::vector<std::pair<const Guarded*, std::pair<std::wstring, DWORD>>> taken;
   for (const Guarded& g : guarded) {
+    if (!stored) break;
     if (answer == IDNO && g.Protected()) {
-      std::wstring taken = ExplorerWideValue(g.explorerName);
+      std::wstring value = ExplorerWideValue(g.explorerName);
       DWORD kind = TextKindOf(HKEY_CURRENT_USER, kExplorerMain, g.explorerName);
-      if (WriteRegStringWide(HKEY_LOCAL_MACHINE, settings::KeyPath(), g.protectedName, taken, kind)) {
-        g.copy.SetWideText(rt::Trim(taken));
-        g.kind = kind;
-      } else {
-        stored = false;
-      }
+      stored = batch.Write(HKEY_LOCAL_MACHINE, settings::KeyPath(), g.protectedName, value,
+                           kind == REG_EXPAND_SZ ? REG_EXPAND_SZ : REG_SZ);
+      taken.push_back({&g, {std::move(value), kind}});
     } else if (answer == IDYES && g.Changed()) {
-      stored = WriteRegStringWide(HKEY_CURRENT_USER, kExplorerMain, g.explorerName, rt::Trim(g.copy.WideText()),
-                                  g.kind) &&
-               stored;
+      stored = batch.Write(HKEY_CURRENT_USER, kExplorerMain, g.explorerName, rt::Trim(g.copy.WideText()),
+                           g.kind == REG_EXPAND_SZ ? REG_EXPAND_SZ : REG_SZ);
     }
+  }
+  if (stored) {
+    for (const auto& [g, value] : taken) {
+      g->copy.SetWideText(rt::Trim(value.first));
+      g->kind = value.second;
+    }
+  } else {
+    batch.PutBack();
   }
   // An options window open meanwhile shows the browser's values as they are now.
   if (OptionsWindow().IsLoaded()) OptionsWindow()->ExplorerValuesChanged();

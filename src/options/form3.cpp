@@ -493,9 +493,9 @@ void Form3::ShowFlag(int i) {
 }
 
 // Box i's state as value "i" of option\option. Box 0 is also the guard's switch, box 2 the start-up
-// entry in both Run keys, and box 4 the start-up erase's "winstart", which the main window goes
-// by: each of the three is stored whole or not at all. Stealth mode (box 5) registers or
-// releases the show/hide key at once.
+// entry in both Run keys, box 4 the start-up erase's "winstart", which the main window goes by,
+// and box 5 the show/hide key where none is stored: each is stored whole or not at all. Stealth
+// mode (box 5) registers or releases the show/hide key at once.
 Form3::Outcome Form3::StoreFlag(int i) {
   const bool on = Check1[i].Value() == forms::CheckBox::kChecked;
   const std::string state = on ? "1" : "0";
@@ -510,6 +510,13 @@ Form3::Outcome Form3::StoreFlag(int i) {
   }
   if (stored && i == 4)
     stored = batch.Write(HKEY_LOCAL_MACHINE, settings::KeyPath(settings::kTimer), settings::kWinStart, state);
+  // Stealth mode without a key in effect takes the letter the window shows beside it: without one
+  // the window could not be brought back once hidden, so the program would not go stealth at all.
+  if (stored && i == 5 && on && !ShowHideKeyCode(settings::Read(settings::kShowHideKey))) {
+    const std::string letter = ShownLetter(Combo2.Text(), ShowHideKeyCode);
+    if (!letter.empty())
+      stored = batch.Write(HKEY_LOCAL_MACHINE, settings::KeyPath(), settings::kShowHideKey, letter);
+  }
   if (!stored) return batch.PutBack() ? Outcome::Failed : Outcome::Partial;
   if (i == 5 && MainFormInstance().IsLoaded() && !MainForm().ShowHideKeyChanged()) SayShowHideKeyRefused();
   return Outcome::Stored;

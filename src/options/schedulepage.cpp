@@ -171,7 +171,7 @@ Form3::Outcome Form3::StoreScheduleBoxes() {
 // A box's text, typed or set, is selected whole after every change.
 void Form3::SelectAll(forms::TextBox& box) {
   box.SetSelStart(0);
-  box.SetSelLength(static_cast<int>(box.Text().size()));
+  box.SetSelLength(static_cast<int>(box.WideText().size()));
 }
 void Form3::Text1_Change() { SelectAll(Text1); }
 void Form3::Text2_Change() { SelectAll(Text2); }

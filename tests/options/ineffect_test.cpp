@@ -337,6 +337,7 @@ TEST_F(InEffect, EachBoxsClickActsAsTheBoxShows) {
     std::function<void()> store;
     std::map<std::string, std::string> on;  // the values a tick stores (a clear box stores "0" and no Run entry)
     std::function<bool(Form3&)> effect;     // what the program goes by
+    std::map<std::string, std::string> kept = {};  // what a tick stores besides, which a clear leaves
   } cases[] = {
       {0, [] {}, {{"settings\\option\\option\\0", "1"}, {"settings\\protect_home", "1"}},
        [](Form3&) { return settings::IsOn("", settings::kProtectHome); }},
@@ -357,6 +358,14 @@ TEST_F(InEffect, EachBoxsClickActsAsTheBoxShows) {
          EXPECT_EQ(f.Combo2.Text(), "Q");
          return Held(MOD_ALT, 'Q');
        }},
+      // No key stored: stealth mode takes the "A" the window shows, or the window could not come back.
+      {5, [] { opt::SetRawValue(HKEY_LOCAL_MACHINE, settings::KeyPath(), settings::kShowHideKey, Stored{}); },
+       {{"settings\\option\\option\\5", "1"}},
+       [](Form3& f) {
+         EXPECT_EQ(f.Combo2.Text(), "A");
+         return Held(MOD_ALT, 'A');
+       },
+       {{"settings\\key", "A"}}},
       {6, [] {}, {{"settings\\option\\option\\6", "1"}},
        [](Form3&) { return settings::IsOn(settings::kOptionOption, settings::kOptNoLog); }},
       {7, [] {}, {{"settings\\option\\option\\7", "1"}},
@@ -378,6 +387,8 @@ TEST_F(InEffect, EachBoxsClickActsAsTheBoxShows) {
         else
           want[name] = Text(tick ? text : "0");
       }
+      if (tick)
+        for (const auto& [name, text] : c.kept) want[name] = Text(text);
       SendMessageA(f.Check1[c.box].hWnd(), BM_CLICK, 0, 0);
       EXPECT_EQ(EveryValue(), want) << (tick ? "ticked" : "cleared");
       EXPECT_EQ(c.effect(f), tick);
