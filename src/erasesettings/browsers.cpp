@@ -30,11 +30,12 @@ std::string OperaLastDirectory() {
   return last;
 }
 
-// Stores what a folder box or button gives. The Opera folder is one the runs erase files in: one
-// of the system's own folders is stored as "" (no folder). "net" only remembers the box.
-void StoreFolder(const char* valueName, const std::string& text) {
+// Stores what a folder box or button gives; false when it could not be stored. The Opera folder is
+// one the runs erase files in: one of the system's own folders is stored as "" (no folder). "net"
+// only remembers the box.
+bool StoreFolder(const char* valueName, const std::string& text) {
   bool refused = std::string(valueName) == settings::kOpera && IsSystemFolder(text);
-  settings::Write(settings::kOptionBrowser, valueName, refused ? "" : text);
+  return settings::Write(settings::kOptionBrowser, valueName, refused ? "" : text);
 }
 
 // The number "nethand" holds, -1 when it holds none (a stored value is checked before it is
@@ -88,9 +89,23 @@ void Form2::LoadBrowserFolders() {
     chameleonButton22_Click();
 }
 
-void Form2::Text2_Change() { StoreFolder(settings::kOpera, rt::Trim(Text2.Text())); }
+void Form2::Text2_Change() { StoreFolderBox(Text2, settings::kOpera, Frame4); }
 
-void Form2::Text1_Change() { StoreFolder(settings::kNetscape, rt::Trim(Text1.Text())); }
+void Form2::Text1_Change() { StoreFolderBox(Text1, settings::kNetscape, Frame5); }
+
+// A folder box stores its text, trimmed, at every change. A name with letters the code page lacks
+// would reach the runs as another folder's (a look-alike letter, or a "?"): it is stored as ""
+// (no folder). A store that fails is said, and the box shows again what is stored.
+void Form2::StoreFolderBox(forms::TextBox& box, const char* valueName, const forms::Frame& frame) {
+  if (showing_) return;
+  const bool spelled = rt::ToWide(box.Text()) == box.WideText();
+  if (StoreFolder(valueName, spelled ? rt::Trim(box.Text()) : std::string())) return;
+  showing_ = true;
+  box.SetText(settings::Read(settings::kOptionBrowser, valueName));
+  showing_ = false;
+  unstored_.push_back(rt::Trim(frame.Caption()));
+  SayUnstored();
+}
 
 std::string Form2::ChangeDirectory(forms::TextBox& box, const char* valueName) {
   SetTopmost(false);  // the picker comes up in front of the window

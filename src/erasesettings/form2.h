@@ -77,6 +77,7 @@ class Form2 : public forms::Form {
 
   void Text2_Change();
   void Text1_Change();
+  void StoreFolderBox(forms::TextBox& box, const char* valueName, const forms::Frame& frame);
   void chameleonButton19_Click();  // Opera: Change Directory
   void chameleonButton20_Click();  // Netscape/Mozilla: Change Directory
   void chameleonButton21_Click();  // Opera: Auto Scan

@@ -50,6 +50,47 @@ TEST_F(Browsers, TheOperaFolderIsStoredTrimmedAtEveryChange) {
   EXPECT_EQ(Stored(settings::kOptionBrowser, "net"), "D:\\moz");
 }
 
+// A folder box whose text cannot be stored says so once and shows again what is stored; a name with
+// a letter the code page lacks ("\u0141", which the system would spell "L") is stored as no folder,
+// never as the look-alike folder the runs would erase in.
+TEST_F(Browsers, AFolderThatCannotBeStoredIsSaidAndNoLookAlikeFolderIsStored) {
+  std::vector<std::string> notices;
+  rt::SetMessageBoxHandler([&](const rt::MessageBoxCall& c) {
+    notices.push_back(c.text);
+    return IDOK;
+  });
+  struct Case {
+    forms::TextBox Form2::*box;
+    const char* value;
+    const char* frame;
+  } cases[] = {{&Form2::Text2, "opera", "Opera Settings"}, {&Form2::Text1, "net", "NetScape Settings"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    ts::ResetRegistry();
+    notices.clear();
+    settings::Write(settings::kOptionBrowser, c.value, "C:\\kept");
+    Form2& f = Open();
+    forms::TextBox& box = f.*c.box;
+    ASSERT_EQ(box.Text(), "C:\\kept");
+    {
+      mw::ReadOnlyKey readOnly(settings::KeyPath(settings::kOptionBrowser));
+      SetWindowTextA(box.hWnd(), "D:\\typed");
+    }
+    EXPECT_EQ(notices, std::vector<std::string>{"These settings could not be stored, so they stay as they were. The "
+                                                "window shows them as they are:\r\n" +
+                                                std::string(c.frame)});
+    EXPECT_EQ(box.Text(), "C:\\kept");
+    EXPECT_EQ(Stored(settings::kOptionBrowser, c.value), "C:\\kept");
+
+    const std::wstring lettered = L"C:\\\u0141ukasz\\Opera";
+    SetWindowTextW(box.hWnd(), lettered.c_str());
+    EXPECT_EQ(box.WideText(), lettered) << "the box keeps what was typed";
+    EXPECT_EQ(Stored(settings::kOptionBrowser, c.value), "");
+    EXPECT_EQ(notices.size(), 1u);
+    f.chameleonButton4.PerformClick();
+  }
+}
+
 TEST_F(Browsers, ChangeDirectoryStoresThePickedFolderAndADriveWithoutItsBackslash) {
   rt::CreateFolder(ts::Scratch() + "\\mozilla profile");
   Pick({"D:\\", "C:\\Opera Data", "", ts::Scratch() + "\\mozilla profile"});
