@@ -21,6 +21,9 @@ class TextBox : public Control {
   // The text by its letters, whatever the code page spells (what the user typed or pasted).
   std::wstring WideText() const;
   void SetWideText(const std::wstring& text);  // runs Change when the text differs
+  // Whether the code page spells every letter, so that Text() is the text itself (not a near
+  // letter or "?" in place of one it lacks).
+  bool Spelled() const { return !beyond_; }
   std::function<void()> Change;
 
   // Set before the box is shown.

@@ -26,6 +26,8 @@ std::function<std::optional<std::string>(const FileDialogCall&)>& FileHandler() 
 
 enum { kPromptId = 100, kFieldId = 101 };
 
+const char* const kUnspelled = "Windows cannot spell some of these letters here. Change them, or press Cancel.";
+
 // An in-memory dialog template (the platform's DLGTEMPLATE layout): the dialog, then its items,
 // each on a DWORD boundary. Texts are set when the dialog starts, in the ANSI code page.
 class Template {
@@ -130,10 +132,19 @@ INT_PTR CALLBACK InputProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       if (LOWORD(w) == IDOK) {
         auto* st = reinterpret_cast<InputState*>(GetWindowLongPtrA(h, DWLP_USER));
         HWND field = GetDlgItem(h, kFieldId);
-        int n = GetWindowTextLengthA(field);
-        std::string t(static_cast<size_t>(n) + 1, '\0');
-        t.resize(static_cast<size_t>(GetWindowTextA(field, t.data(), n + 1)));
-        st->answer = t;
+        int n = GetWindowTextLengthW(field);
+        std::wstring t(static_cast<size_t>(n) + 1, L'\0');
+        t.resize(static_cast<size_t>(GetWindowTextW(field, t.data(), n + 1)));
+        bool lossy = false;
+        std::string answer = rt::ToAnsi(t, &lossy);
+        if (lossy) {
+          const std::string& notice = st->call->unspelledNotice;
+          rt::MsgBox(h, notice.empty() ? kUnspelled : notice, st->call->title, MB_OK | MB_ICONEXCLAMATION);
+          SendMessageA(field, EM_SETSEL, 0, -1);
+          SetFocus(field);
+          return TRUE;
+        }
+        st->answer = answer;
         EndDialog(h, IDOK);
         return TRUE;
       }
@@ -149,8 +160,8 @@ INT_PTR CALLBACK InputProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 }  // namespace
 
 std::optional<std::string> InputBox(HWND owner, const std::string& prompt, const std::string& title,
-                                    const std::string& defaultText) {
-  InputBoxCall call{owner, prompt, title, defaultText};
+                                    const std::string& defaultText, const std::string& unspelledNotice) {
+  InputBoxCall call{owner, prompt, title, defaultText, unspelledNotice};
   if (InputHandler()) return InputHandler()(call);
   // Prompt at the left, OK and Cancel at the right, the field along the bottom (dialog units).
   Template t(DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU, 246, 80);
@@ -159,7 +170,8 @@ std::optional<std::string> InputBox(HWND owner, const std::string& prompt, const
   t.Item(BS_PUSHBUTTON | WS_TABSTOP, 189, 25, 50, 14, IDCANCEL, 0x0080);
   t.Item(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 58, 232, 13, kFieldId, 0x0081);
   InputState st{&call, ""};
-  INT_PTR r = DialogBoxIndirectParamA(GetModuleHandleA(nullptr), t.Get(), owner, InputProc, reinterpret_cast<LPARAM>(&st));
+  // A wide dialog: its field holds what is typed by its letters, those the code page lacks too.
+  INT_PTR r = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), t.Get(), owner, InputProc, reinterpret_cast<LPARAM>(&st));
   if (r != IDOK) return std::nullopt;
   return st.answer;
 }

@@ -20,12 +20,15 @@ class Form;
 // several lines (CR, LF or CR LF break them); the field starts with the default text, selected.
 // Returns the text the user confirmed with OK (or Enter), std::nullopt for Cancel, Esc or the
 // close box. Where Cancel counts as an empty answer, take InputBox(...).value_or("").
+// The answer is ANSI text, so OK on a field holding letters the code page lacks shows
+// `unspelledNotice` (a plain English one where it is "") and the dialog stays, with the field
+// focused: a near letter or "?" never comes back in place of what the user typed.
 std::optional<std::string> InputBox(HWND owner, const std::string& prompt, const std::string& title,
-                                    const std::string& defaultText = "");
+                                    const std::string& defaultText = "", const std::string& unspelledNotice = "");
 
 struct InputBoxCall {
   HWND owner;
-  std::string prompt, title, defaultText;
+  std::string prompt, title, defaultText, unspelledNotice;
 };
 // Tests answer the input box: the handler gets each call and returns the answer (std::nullopt:
 // Cancel). A null handler gives the real dialog back.

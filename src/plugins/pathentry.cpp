@@ -30,6 +30,10 @@ bool SpelledAsListed(const std::string& path, bool folder) {
   return folder ? rt::FolderExists(path) : rt::FileExists(path);
 }
 
+// A box's text for a notice, with "?" for each letter the code page lacks (never a near letter,
+// which would look like the one typed).
+std::string Marked(const forms::TextBox& box) { return rt::ToAnsi(box.WideText()); }
+
 // A wildcard the plug-in engine matches as the file list does: one pattern, not empty, no ";"
 // list, nothing that names a folder or that no file name holds.
 bool IsOnePattern(const std::string& wildcard) {
@@ -123,7 +127,11 @@ void PathEntryDialog::Drive1_Change() { Dir1.SetPath(Drive1.Drive()); }
 
 void PathEntryDialog::Dir1_Change() { File1.SetPath(Dir1.Path()); }
 
-void PathEntryDialog::Text1_Change() { File1.SetPattern(rt::Trim(Text1.Text())); }
+// A wildcard with letters the code page lacks would list by its near letters or "?" (other files
+// than those it names): the list keeps its pattern, as it does for one no file name could match.
+void PathEntryDialog::Text1_Change() {
+  if (Text1.Spelled()) File1.SetPattern(rt::Trim(Text1.Text()));
+}
 
 void PathEntryDialog::File1_Click() {
   if (File1.ListIndex() >= 0) Text3.SetText(rt::NumberText(File1.ListIndex()));
@@ -148,6 +156,10 @@ void PathEntryDialog::Command3_Click() {
 }
 
 void PathEntryDialog::Command4_Click() {
+  if (!Text1.Spelled()) {
+    Unspellable(Below(Dir1.Path(), rt::Trim(Marked(Text1))));
+    return;
+  }
   std::string wildcard = rt::Trim(Text1.Text());
   if (!IsOnePattern(wildcard)) {
     rt::MsgBox(hWnd(),
@@ -175,6 +187,11 @@ void PathEntryDialog::Unspellable(const std::string& path) {
 }
 
 void PathEntryDialog::Command2_Click() {
+  // A typed or pasted letter the code page lacks would reach the plug-in as a near letter or "?".
+  if (!Text2.Spelled()) {
+    Unspellable(rt::Trim(WithoutLineBreaks(Marked(Text2))));
+    return;
+  }
   std::string path = rt::Trim(WithoutLineBreaks(Text2.Text()));  // one entry is one line of the plug-in
   if (path.empty()) {
     rt::MsgBox(hWnd(), Lang("185"), PluginEditorWindow::kTitle, MB_OK | MB_ICONEXCLAMATION);

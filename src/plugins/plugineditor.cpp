@@ -271,10 +271,18 @@ void PluginEditorWindow::WritePlugin(const std::string& path) {
   if (!WritePluginFile(full, content)) Notice("The plug-in could not be saved:\r" + path, MB_ICONEXCLAMATION);
 }
 
-// Before a save: a line break typed or pasted into a header box goes (the box then shows what the
-// file will hold; the entries have lost theirs on their way into the lists, and a file's lines hold
-// none), and a line that would read back otherwise, or not at all, is refused with a notice.
+// Before a save: a header box with letters the code page lacks is refused with a notice (the file
+// would hold near letters or "?" in their place, and this window could not open it again as it
+// was), a line break typed or pasted into a header box goes (the box then shows what the file will
+// hold; the entries have lost theirs on their way into the lists, and a file's lines hold none), and
+// a line that would read back otherwise, or not at all, is refused with a notice.
 bool PluginEditorWindow::PrepareContent() {
+  if (!Text1.Spelled() || !Text2.Spelled() || !Text3.Spelled()) {
+    Notice(Lang.Or("300", "A title, a provider or a description has letters Windows cannot spell in the plug-in. The "
+                          "plug-in was not saved."),
+           MB_ICONEXCLAMATION);
+    return false;
+  }
   bool section = false, tooLong = false;
   auto check = [&](const std::string& line) {
     section = section || IsSectionLine(line);
@@ -396,7 +404,10 @@ void PluginEditorWindow::EditEntry(forms::ListBox& list, const std::string& prom
   int index = list.ListIndex();
   std::string entry = list.List(index);
   if (rt::Trim(entry).empty()) return;
-  std::string answer = forms::InputBox(hWnd(), prompt, title, entry).value_or("");
+  std::string unspelled = Lang.Or("279", "Windows cannot spell some of these letters in the plug-in: the entry would "
+                                         "erase another in its place. Change them, or press Cancel to keep the entry as "
+                                         "it was.");
+  std::string answer = forms::InputBox(hWnd(), prompt, title, entry, unspelled).value_or("");
   // An entry confirmed as it stands stays so: trimmed, an entry the engine ignores would erase.
   if (answer == entry) return;
   answer = WithoutLineBreaks(answer);  // one entry is one line of the file

@@ -21,11 +21,11 @@ bool VisualStyles::Start() {
   return InitCommonControlsEx(&icc) != FALSE;
 }
 
-std::string KeyFromClipboard(const std::string& text) {
-  std::string line = text.substr(0, text.find_first_of("\r\n"));
-  size_t b = line.find_first_not_of(" \t");
-  if (b == std::string::npos) return "";
-  return line.substr(b, line.find_last_not_of(" \t") - b + 1);
+std::wstring KeyFromClipboard(const std::wstring& text) {
+  std::wstring line = text.substr(0, text.find_first_of(L"\r\n"));
+  size_t b = line.find_first_not_of(L" \t");
+  if (b == std::wstring::npos) return L"";
+  return line.substr(b, line.find_last_not_of(L" \t") - b + 1);
 }
 
 RegistryEntryDialog::RegistryEntryDialog()
@@ -130,10 +130,12 @@ void RegistryEntryDialog::command1_Click() {
 }
 
 void RegistryEntryDialog::Timer1_Timer() {
-  std::string text;
-  if (!rt::ClipboardText(text)) return;  // held open by another program: the next tick tries again
-  // One key: a copy of several lines never becomes several registry lines of the plug-in.
-  Text1.SetText(KeyFromClipboard(text));
+  std::wstring text;
+  if (!rt::ClipboardWideText(text)) return;  // held open by another program: the next tick tries again
+  // One key: a copy of several lines never becomes several registry lines of the plug-in. It is
+  // taken by its letters, so the box shows a key the code page cannot spell as it is, and Add
+  // refuses it.
+  Text1.SetWideText(KeyFromClipboard(text));
 }
 
 void RegistryEntryDialog::Text1_Change() { Timer1.SetEnabled(false); }
@@ -146,6 +148,12 @@ void RegistryEntryDialog::Option4_Click() {
 
 void RegistryEntryDialog::Command2_Click() {
   const char* action = Option4.Value() ? "4" : Option3.Value() ? "3" : Option2.Value() ? "2" : "1";
+  // A letter the code page lacks would reach the plug-in as a near letter or "?": another key.
+  if (!Text1.Spelled() || (Option4.Value() && !Text2.Spelled())) {
+    Notice("299", "Windows cannot spell this key or value name in the plug-in: the entry would erase another in its "
+                  "place. Nothing was added.");
+    return;
+  }
   // One entry is one line of the plug-in: a line break typed or pasted into a box goes.
   std::string key = rt::Trim(WithoutLineBreaks(Text1.Text()));
   if (key.empty()) {

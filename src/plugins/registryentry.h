@@ -54,4 +54,4 @@ class RegistryEntryDialog : public forms::Form {
 forms::DefaultInstance<RegistryEntryDialog>& RegistryEntry();
 
 // A key name as the clipboard gives it: its first line only, without blanks around it.
-std::string KeyFromClipboard(const std::string& text);
+std::wstring KeyFromClipboard(const std::wstring& text);

@@ -2,13 +2,15 @@
 
 #include <windows.h>
 
-#include <cstring>
+#include <algorithm>
+
+#include "runtime/files.h"
 
 namespace rt {
 
 namespace {
-std::function<std::optional<std::string>()>& ReadHandler() {
-  static std::function<std::optional<std::string>()> h;
+std::function<std::optional<std::wstring>()>& ReadHandler() {
+  static std::function<std::optional<std::wstring>()> h;
   return h;
 }
 std::function<bool()>& ClearHandler() {
@@ -24,28 +26,37 @@ bool OpenTheClipboard() {
   }
   return false;
 }
-}  // namespace
 
-bool ClipboardText(std::string& text) {
+// The text of one format (CF_TEXT, CF_UNICODETEXT), or what the handler gives spelled by `spell`.
+template <typename Char, typename Spell>
+bool Read(UINT format, std::basic_string<Char>& text, Spell spell) {
   text.clear();
   if (ReadHandler()) {
-    std::optional<std::string> t = ReadHandler()();
+    std::optional<std::wstring> t = ReadHandler()();
     if (!t) return false;
-    text = t->substr(0, t->find('\0'));
+    text = spell(t->substr(0, t->find(L'\0')));
     return true;
   }
   if (!OpenTheClipboard()) return false;
-  if (HANDLE data = IsClipboardFormatAvailable(CF_TEXT) ? GetClipboardData(CF_TEXT) : nullptr) {
-    if (const char* p = static_cast<const char*>(GlobalLock(data))) {
+  if (HANDLE data = IsClipboardFormatAvailable(format) ? GetClipboardData(format) : nullptr) {
+    if (const Char* p = static_cast<const Char*>(GlobalLock(data))) {
       // Never read past the block, whether or not its text ends in a NUL.
-      size_t size = GlobalSize(data);
-      const void* end = memchr(p, '\0', size);
-      text.assign(p, end ? static_cast<const char*>(end) - p : size);
+      const Char* end = p + GlobalSize(data) / sizeof(Char);
+      text.assign(p, std::find(p, end, Char(0)));
       GlobalUnlock(data);
     }
   }
   CloseClipboard();
   return true;
+}
+}  // namespace
+
+bool ClipboardText(std::string& text) {
+  return Read(CF_TEXT, text, [](const std::wstring& t) { return SystemAnsiSpelling(t); });
+}
+
+bool ClipboardWideText(std::wstring& text) {
+  return Read(CF_UNICODETEXT, text, [](const std::wstring& t) { return t; });
 }
 
 bool ClearClipboard() {
@@ -56,7 +67,7 @@ bool ClearClipboard() {
   return ok;
 }
 
-void SetClipboardHandlers(std::function<std::optional<std::string>()> read, std::function<bool()> clear) {
+void SetClipboardHandlers(std::function<std::optional<std::wstring>()> read, std::function<bool()> clear) {
   ReadHandler() = std::move(read);
   ClearHandler() = std::move(clear);
 }

@@ -83,6 +83,46 @@ TEST(InputBox, TheRealDialogGivesWhatWasTypedOrNothingOnCancel) {
   EXPECT_EQ(AnswerInputBox("Edit registry key ?", "typed", IDCANCEL, cancelled), std::nullopt);
 }
 
+// The answer is ANSI text: letters the code page lacks, whether it has a near letter for them
+// ("d" for "\u0111") or none, are refused with the caller's notice, the dialog staying with the
+// field focused until the text can be given back as typed.
+TEST(InputBox, LettersTheCodePageLacksKeepTheDialogOpen) {
+  std::vector<rt::MessageBoxCall> notices;
+  rt::SetMessageBoxHandler([&](const rt::MessageBoxCall& c) {
+    notices.push_back(c);
+    return IDOK;
+  });
+  std::vector<bool> stayed, focused;
+  forms::SetInputBoxHandler(nullptr);
+  ts::ModalAnswer answer([&](HWND dlg) {
+    HWND field = GetDlgItem(dlg, 101);
+    for (const wchar_t* typed : {L"HKCU\\Software\\\u0111emo", L"HKCU\\Software\\\u2192"}) {
+      SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed));
+      SendMessageA(GetDlgItem(dlg, IDOK), BM_CLICK, 0, 0);
+      stayed.push_back(IsWindowVisible(dlg) != FALSE);
+      GUITHREADINFO gui{};
+      gui.cbSize = sizeof gui;
+      focused.push_back(GetGUIThreadInfo(GetWindowThreadProcessId(dlg, nullptr), &gui) && gui.hwndFocus == field);
+    }
+    SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("HKCU\\Software\\Demo"));
+    SendMessageA(GetDlgItem(dlg, IDOK), BM_CLICK, 0, 0);
+  });
+  Owner owner;
+  owner.Show();
+  EXPECT_EQ(forms::InputBox(owner.hWnd(), "Edit registry key ?", "Edit registery Key", "HKCU\\Software\\Old,1",
+                            "Windows cannot spell this here."),
+            "HKCU\\Software\\Demo");
+  owner.Unload();
+  EXPECT_TRUE(answer.Answered());
+  EXPECT_EQ(stayed, (std::vector<bool>{true, true}));
+  EXPECT_EQ(focused, (std::vector<bool>{true, true}));
+  ASSERT_EQ(notices.size(), 2u);
+  for (const auto& n : notices) {
+    EXPECT_EQ(n.text, "Windows cannot spell this here.");
+    EXPECT_EQ(n.title, "Edit registery Key");
+  }
+}
+
 TEST(InputBox, ALongPromptBreaksItsLinesAndPushesTheFieldDown) {
   Seen shortOne, longOne;
   AnswerInputBox("One line", nullptr, IDCANCEL, shortOne);

@@ -8,6 +8,7 @@
 #include "runtime/app.h"
 #include "runtime/textfile.h"
 #include "shared/settings.h"
+#include "support/modal.h"
 
 namespace {
 
@@ -418,6 +419,12 @@ TEST_F(EditorWindow, ASaveThatWouldReadBackOtherwiseIsRefused) {
        "cannot be just the word files or registry"},
       {"a long description", [&] { f.Text3.SetText(std::string(rt::kMaxLineLength + 1, 'd')); },
        [&] { f.Text3.SetText("d"); }, "longer than a plug-in line can be"},
+      // A title with a near letter for what the code page lacks, and a line break that would go
+      // first, taking the letter with it.
+      {"a title", [&] { f.Text1.SetWideText(L"Demo \u0111\r\nCleaner"); }, [&] { f.Text1.SetText("Demo Cleaner"); },
+       "letters Windows cannot spell"},
+      {"a description", [&] { f.Text3.SetWideText(L"\u2192"); }, [&] { f.Text3.SetText("d"); },
+       "letters Windows cannot spell"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -512,6 +519,26 @@ TEST_F(EditorWindow, EntriesAreEditedAndRemovedWhereOneIsSelected) {
   EXPECT_EQ(Items(f.List1), (Lines{"file=C:\\c d.txt,1", "   "}));
   f.Command3.PerformClick();
   EXPECT_EQ(f.List2.ListCount(), 0);
+}
+
+// The real input box of Edit: an entry typed with letters the code page lacks is refused with the
+// editor's notice, and the entry stays as it was.
+TEST_F(EditorWindow, AnEditTheCodePageCannotSpellLeavesTheEntry) {
+  PluginEditorWindow& f = LoadEditor();
+  f.List1.AddItem("file=C:\\Temp\\a.tmp,0");
+  f.List1.SetListIndex(0);
+  forms::SetInputBoxHandler(nullptr);
+  ts::ModalAnswer answer([](HWND dlg) {
+    SendMessageW(GetDlgItem(dlg, 101), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"file=C:\\Temp\\\u0416file.tmp,0"));
+    SendMessageA(GetDlgItem(dlg, IDOK), BM_CLICK, 0, 0);
+    SendMessageA(GetDlgItem(dlg, IDCANCEL), BM_CLICK, 0, 0);
+  });
+  f.Command10.PerformClick();
+  EXPECT_TRUE(answer.Answered());
+  ASSERT_EQ(boxes.size(), 2u) << "the notice, then Cancel's";
+  EXPECT_EQ(boxes[0].text, "Windows cannot spell some of these letters in the plug-in: the entry would erase another in its "
+                           "place. Change them, or press Cancel to keep the entry as it was.");
+  EXPECT_EQ(Items(f.List1), (Lines{"file=C:\\Temp\\a.tmp,0"}));
 }
 
 TEST_F(EditorWindow, ExitClosesTheEntryDialogsWithTheWindow) {

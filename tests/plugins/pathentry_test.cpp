@@ -70,6 +70,12 @@ TEST_F(PathEntryTest, TheListsFollowTheDriveTheFolderAndTheWildcard) {
   EXPECT_EQ(d.File1.Items(), (Lines{"a.tmp", "b.log", "c.tmp"}));
   d.Text1.SetText("  *.tmp ");
   EXPECT_EQ(d.File1.Items(), (Lines{"a.tmp", "c.tmp"}));
+  // A wildcard the code page cannot spell lists by nothing else: spelled "a.tmp", "\u0101.tmp"
+  // would list a file it does not name, so the list keeps its pattern.
+  d.Text1.SetWideText(L"\u0101.tmp");
+  EXPECT_EQ(d.File1.Items(), (Lines{"a.tmp", "c.tmp"}));
+  EXPECT_EQ(d.File1.Pattern(), "*.tmp");
+  d.Text1.SetText("*.tmp");
   ASSERT_TRUE(d.Dir1.SetPath(data + "\\sub"));
   EXPECT_EQ(d.File1.Items(), (Lines{"inner.tmp"}));
   // Hidden and system files are listed: a plug-in may name them.
@@ -197,6 +203,52 @@ TEST_F(PathEntryTest, ANameTheCodePageCannotSpellIsRefused) {
   d.Command3.PerformClick();
   EXPECT_EQ(d.Text2.Text(), data + "\\notes.txt");
   DeleteFileW(file.c_str());
+}
+
+// A typed or pasted letter the code page lacks would reach the plug-in as "?" (a wildcard that
+// erases other files) or as a near letter (another file): Add and Select Folder refuse it, and the
+// notice shows "?" where the letters are.
+TEST_F(PathEntryTest, TypedLettersTheCodePageCannotSpellAreRefused) {
+  struct Case {
+    const char* what;
+    std::function<void(PathEntryDialog&)> steps;
+    std::string shown;
+  } cases[] = {
+      {"a path typed with a near letter",
+       [](PathEntryDialog& d) {
+         d.Text2.SetWideText(L"C:\\Temp\\\u0111file.tmp");
+         d.Command2.PerformClick();
+       },
+       "C:\\Temp\\?file.tmp"},
+      {"a path pasted into the box, no near letter",
+       [](PathEntryDialog& d) {
+         ASSERT_TRUE(d.Text2.HasNative());
+         SetWindowTextW(d.Text2.hWnd(), L" C:\\Temp\\\u0416\u2192file.tmp ");
+         d.Command2.PerformClick();
+       },
+       "C:\\Temp\\??file.tmp"},
+      {"a wildcard",
+       [](PathEntryDialog& d) {
+         d.Text1.SetWideText(L" \u0101*.tmp");
+         d.Command4.PerformClick();
+         EXPECT_EQ(d.Text2.Text(), "") << "nothing put into the entry box";
+       },
+       "\\?*.tmp"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.clear();
+    PathEntryDialog& d = Open();
+    c.steps(d);
+    ASSERT_EQ(boxes.size(), 1u);
+    std::string shown = c.shown[0] == '\\' ? data + c.shown : c.shown;
+    EXPECT_EQ(boxes[0].text, "Windows cannot spell this name in the plug-in: the entry would erase other files in its place. "
+                             "Nothing was added:\r\n" + shown);
+    EXPECT_TRUE(d.IsLoaded());
+    EXPECT_EQ(d.Text4.Text(), "0");
+    EXPECT_TRUE(Entries().empty());
+    d.command1.PerformClick();
+  }
 }
 
 TEST_F(PathEntryTest, SelectFileWithNoFileSelectedInTheListAsItStands) {

@@ -16,14 +16,14 @@ class RegistryEntryTest : public EditorTest {
   void SetUp() override {
     EditorTest::SetUp();
     rt::SetClipboardHandlers(
-        [this]() -> std::optional<std::string> {
+        [this]() -> std::optional<std::wstring> {
           ++reads;
           return clipboard;
         },
         [this] {
           ++clears;
           if (clearFails) return false;
-          clipboard = "";
+          clipboard = L"";
           return true;
         });
     rt::SetProcessStartHandler([this](const rt::ProcessStart& p) -> INT_PTR {
@@ -37,7 +37,7 @@ class RegistryEntryTest : public EditorTest {
   }
   Lines Entries() { return PluginEditor()->List2.Items(); }
 
-  std::optional<std::string> clipboard = std::string("");
+  std::optional<std::wstring> clipboard = std::wstring();
   bool clearFails = false;
   int reads = 0, clears = 0;
   std::vector<rt::ProcessStart> starts;
@@ -143,6 +143,42 @@ TEST_F(RegistryEntryTest, AValueNameWithACommaIsRefused) {
   EXPECT_EQ(Entries(), (Lines{"HKEY_CURRENT_USER\\Software\\App,Two,Last,4"}));
 }
 
+// A key or value name with a letter the code page lacks would reach the plug-in as "?" or a near
+// letter ("d" for "\u0111"): another key or value, so it is refused.
+TEST_F(RegistryEntryTest, AKeyOrValueNameTheCodePageCannotSpellIsRefused) {
+  struct Case {
+    const char* what;
+    const wchar_t *key, *value;
+    forms::OptionButton RegistryEntryDialog::*option;
+  } cases[] = {
+      {"a key with a near letter", L"HKEY_CURRENT_USER\\Software\\\u0111emo", L"", &RegistryEntryDialog::Option1},
+      {"a key with no near letter", L"HKEY_CURRENT_USER\\Software\\\u2192", L"", &RegistryEntryDialog::Option3},
+      {"a value name", L"HKEY_CURRENT_USER\\Software\\Demo", L"Last \u0111ile", &RegistryEntryDialog::Option4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.clear();
+    RegistryEntryDialog& d = RegistryDialog();
+    d.Text1.SetWideText(c.key);
+    (d.*c.option).SetValue(true);
+    d.Text2.SetWideText(c.value);
+    d.Command2.PerformClick();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Windows cannot spell this key or value name in the plug-in: the entry would erase another in its "
+                             "place. Nothing was added.");
+    EXPECT_EQ(boxes[0].icon, static_cast<UINT>(MB_ICONSTOP));
+    EXPECT_TRUE(d.IsLoaded());
+    EXPECT_EQ(d.Text1.WideText(), c.key) << "the box keeps what was typed";
+    d.Command3.PerformClick();
+  }
+  // A value name typed for "Erase Value" is not written for another action, so it is not asked of.
+  RegistryEntryDialog& d = RegistryDialog();
+  d.Text1.SetText("HKEY_CURRENT_USER\\Software\\Demo");
+  d.Text2.SetWideText(L"\u2192");
+  d.Command2.PerformClick();
+  EXPECT_EQ(Entries(), (Lines{"HKEY_CURRENT_USER\\Software\\Demo,1"}));
+}
+
 TEST_F(RegistryEntryTest, AnEmptyKeyIsNotAdded) {
   RegistryEntryDialog& d = RegistryDialog();
   for (const char* key : {"", "   "}) {
@@ -159,7 +195,7 @@ TEST_F(RegistryEntryTest, AnEmptyKeyIsNotAdded) {
 
 TEST_F(RegistryEntryTest, LaunchEmptiesTheClipboardAndPicksUpTheFirstKeyCopied) {
   RegistryEntryDialog& d = RegistryDialog();
-  clipboard = "old text";
+  clipboard = L"old text";
   d.command1.PerformClick();
   EXPECT_EQ(clears, 1);
   ASSERT_EQ(starts.size(), 1u);
@@ -170,7 +206,7 @@ TEST_F(RegistryEntryTest, LaunchEmptiesTheClipboardAndPicksUpTheFirstKeyCopied) 
   d.Timer1_Timer();
   EXPECT_TRUE(d.Timer1.Enabled());
   // A copy of several lines gives its first line, trimmed, and ends the pick-up.
-  clipboard = "  HKEY_CURRENT_USER\\Software\\Copied Key\t\r\nHKEY_CURRENT_USER\\Software\\Second,1\r\n";
+  clipboard = L"  HKEY_CURRENT_USER\\Software\\Copied Key\t\r\nHKEY_CURRENT_USER\\Software\\Second,1\r\n";
   d.Timer1_Timer();
   EXPECT_EQ(d.Text1.Text(), "HKEY_CURRENT_USER\\Software\\Copied Key");
   EXPECT_FALSE(d.Timer1.Enabled());
@@ -192,13 +228,29 @@ TEST_F(RegistryEntryTest, LaunchEmptiesTheClipboardAndPicksUpTheFirstKeyCopied) 
   e.Text1.SetText("HKEY_CURRENT_USER\\Software\\Typed");
   EXPECT_FALSE(e.Timer1.Enabled());
   EXPECT_TRUE(boxes.empty());
+
+  // A key the code page cannot spell is shown by its letters, and Add refuses it.
+  RegistryEntryDialog& f = RegistryDialog();
+  f.Show();
+  f.command1.PerformClick();
+  const std::wstring copied = L"HKEY_CURRENT_USER\\Software\\\u0111\u2192";
+  clipboard = copied + L"\r\n";
+  f.Timer1_Timer();
+  EXPECT_EQ(f.Text1.WideText(), copied);
+  wchar_t shown[64] = L"";
+  GetWindowTextW(f.Text1.hWnd(), shown, 64);
+  EXPECT_EQ(std::wstring(shown), copied);
+  f.Command2.PerformClick();
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(f.IsLoaded());
+  EXPECT_EQ(Entries(), (Lines{"HKEY_CURRENT_USER\\Software\\Copied Key,1"}));
 }
 
 TEST_F(RegistryEntryTest, TheTimerPicksTheKeyUpWithinASecond) {
   RegistryEntryDialog& d = RegistryDialog();
   d.Show();
   d.command1.PerformClick();
-  clipboard = "HKEY_CURRENT_USER\\Software\\Timed";
+  clipboard = L"HKEY_CURRENT_USER\\Software\\Timed";
   DWORD start = GetTickCount();
   while (d.Text1.Text().empty() && GetTickCount() - start < 3000) {
     rt::DoEvents();
@@ -228,19 +280,20 @@ TEST_F(RegistryEntryTest, ALaunchThatFailsSaysSo) {
 
 TEST(RegistryKeys, ACopiedKeyIsItsFirstLineTrimmed) {
   struct Case {
-    const char* text;
-    const char* key;
+    const wchar_t* text;
+    const wchar_t* key;
   } cases[] = {
-      {"HKEY_CURRENT_USER\\Software\\A", "HKEY_CURRENT_USER\\Software\\A"},
-      {"  HKEY_CURRENT_USER\\Software\\A B  ", "HKEY_CURRENT_USER\\Software\\A B"},
-      {"HKEY_CURRENT_USER\\Software\\A\r\nHKEY_CURRENT_USER\\Software\\B", "HKEY_CURRENT_USER\\Software\\A"},
-      {"HKEY_CURRENT_USER\\Software\\A\nB", "HKEY_CURRENT_USER\\Software\\A"},
-      {"HKEY_CURRENT_USER\\Software\\A\rB", "HKEY_CURRENT_USER\\Software\\A"},
-      {"\r\nHKEY_CURRENT_USER\\Software\\A", ""},
-      {"\t", ""},
-      {"", ""},
+      {L"HKEY_CURRENT_USER\\Software\\A", L"HKEY_CURRENT_USER\\Software\\A"},
+      {L"  HKEY_CURRENT_USER\\Software\\A B  ", L"HKEY_CURRENT_USER\\Software\\A B"},
+      {L"HKEY_CURRENT_USER\\Software\\A\r\nHKEY_CURRENT_USER\\Software\\B", L"HKEY_CURRENT_USER\\Software\\A"},
+      {L"HKEY_CURRENT_USER\\Software\\A\nB", L"HKEY_CURRENT_USER\\Software\\A"},
+      {L"HKEY_CURRENT_USER\\Software\\A\rB", L"HKEY_CURRENT_USER\\Software\\A"},
+      {L" HKEY_CURRENT_USER\\Software\\\u0111\u2192 \r\n", L"HKEY_CURRENT_USER\\Software\\\u0111\u2192"},
+      {L"\r\nHKEY_CURRENT_USER\\Software\\A", L""},
+      {L"\t", L""},
+      {L"", L""},
   };
-  for (const auto& c : cases) EXPECT_EQ(KeyFromClipboard(c.text), c.key) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(KeyFromClipboard(c.text), c.key) << rt::ToAnsi(c.text);
 }
 
 }  // namespace
