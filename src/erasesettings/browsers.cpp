@@ -98,8 +98,7 @@ void Form2::Text1_Change() { StoreFolderBox(Text1, settings::kNetscape, Frame5);
 // (no folder). A store that fails is said, and the box shows again what is stored.
 void Form2::StoreFolderBox(forms::TextBox& box, const char* valueName, const forms::Frame& frame) {
   if (showing_) return;
-  const bool spelled = rt::ToWide(box.Text()) == box.WideText();
-  if (StoreFolder(valueName, spelled ? rt::Trim(box.Text()) : std::string())) return;
+  if (StoreFolder(valueName, box.Spelled() ? rt::Trim(box.Text()) : std::string())) return;
   showing_ = true;
   box.SetText(settings::Read(settings::kOptionBrowser, valueName));
   showing_ = false;
