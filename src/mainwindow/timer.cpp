@@ -87,27 +87,30 @@ void Form1::HomePageGuard() {
   if (rt::Trim(question).empty())
     question = "The start page or window title of Internet Explorer has been changed. Put the protected ones back?";
   int answer = rt::MsgBox(hWnd(), question, "Velk Rezeza Pro", MB_YESNO | MB_ICONEXCLAMATION);
-  // The page and the title are one answer: both are stored, or neither stays written.
+  // The page and the title are one answer: both are stored, or neither stays written. The kinds
+  // are REG_SZ or REG_EXPAND_SZ, as TextKindOf gives them.
   reg::Batch batch;
   bool stored = true;
-  std::vector<std::pair<const Guarded*, std::pair<std::wstring, DWORD>>> taken;
+  struct Taken {
+    const Guarded& g;
+    std::wstring value;
+    DWORD kind;
+  };
+  std::vector<Taken> taken;
   for (const Guarded& g : guarded) {
     if (!stored) break;
     if (answer == IDNO && g.Protected()) {
-      std::wstring value = ExplorerWideValue(g.explorerName);
-      DWORD kind = TextKindOf(HKEY_CURRENT_USER, kExplorerMain, g.explorerName);
-      stored = batch.Write(HKEY_LOCAL_MACHINE, settings::KeyPath(), g.protectedName, value,
-                           kind == REG_EXPAND_SZ ? REG_EXPAND_SZ : REG_SZ);
-      taken.push_back({&g, {std::move(value), kind}});
+      Taken t{g, ExplorerWideValue(g.explorerName), TextKindOf(HKEY_CURRENT_USER, kExplorerMain, g.explorerName)};
+      stored = batch.Write(HKEY_LOCAL_MACHINE, settings::KeyPath(), g.protectedName, t.value, t.kind);
+      taken.push_back(std::move(t));
     } else if (answer == IDYES && g.Changed()) {
-      stored = batch.Write(HKEY_CURRENT_USER, kExplorerMain, g.explorerName, rt::Trim(g.copy.WideText()),
-                           g.kind == REG_EXPAND_SZ ? REG_EXPAND_SZ : REG_SZ);
+      stored = batch.Write(HKEY_CURRENT_USER, kExplorerMain, g.explorerName, rt::Trim(g.copy.WideText()), g.kind);
     }
   }
   if (stored) {
-    for (const auto& [g, value] : taken) {
-      g->copy.SetWideText(rt::Trim(value.first));
-      g->kind = value.second;
+    for (const Taken& t : taken) {
+      t.g.copy.SetWideText(rt::Trim(t.value));
+      t.g.kind = t.kind;
     }
   } else {
     batch.PutBack();

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include "runtime/files.h"
-
 namespace rt {
 
 namespace {
@@ -27,36 +25,28 @@ bool OpenTheClipboard() {
   return false;
 }
 
-// The text of one format (CF_TEXT, CF_UNICODETEXT), or what the handler gives spelled by `spell`.
-template <typename Char, typename Spell>
-bool Read(UINT format, std::basic_string<Char>& text, Spell spell) {
+}  // namespace
+
+bool ClipboardWideText(std::wstring& text) {
   text.clear();
   if (ReadHandler()) {
     std::optional<std::wstring> t = ReadHandler()();
     if (!t) return false;
-    text = spell(t->substr(0, t->find(L'\0')));
+    text = t->substr(0, t->find(L'\0'));
     return true;
   }
   if (!OpenTheClipboard()) return false;
-  if (HANDLE data = IsClipboardFormatAvailable(format) ? GetClipboardData(format) : nullptr) {
-    if (const Char* p = static_cast<const Char*>(GlobalLock(data))) {
+  // The system gives text put there in the code page by its letters too.
+  if (HANDLE data = IsClipboardFormatAvailable(CF_UNICODETEXT) ? GetClipboardData(CF_UNICODETEXT) : nullptr) {
+    if (const wchar_t* p = static_cast<const wchar_t*>(GlobalLock(data))) {
       // Never read past the block, whether or not its text ends in a NUL.
-      const Char* end = p + GlobalSize(data) / sizeof(Char);
-      text.assign(p, std::find(p, end, Char(0)));
+      const wchar_t* end = p + GlobalSize(data) / sizeof(wchar_t);
+      text.assign(p, std::find(p, end, L'\0'));
       GlobalUnlock(data);
     }
   }
   CloseClipboard();
   return true;
-}
-}  // namespace
-
-bool ClipboardText(std::string& text) {
-  return Read(CF_TEXT, text, [](const std::wstring& t) { return SystemAnsiSpelling(t); });
-}
-
-bool ClipboardWideText(std::wstring& text) {
-  return Read(CF_UNICODETEXT, text, [](const std::wstring& t) { return t; });
 }
 
 bool ClearClipboard() {

@@ -56,11 +56,6 @@ bool WriteRegString(HKEY hKey, const std::string& subKey, const std::string& val
   return WriteText(hKey, subKey, valueName, text, REG_SZ);
 }
 
-bool WriteRegStringWide(HKEY hKey, const std::string& subKey, const std::string& valueName, const std::wstring& text,
-                        DWORD kind) {
-  return reg::PutHeld(hKey, subKey, valueName, reg::TextValue(text, kind == REG_EXPAND_SZ ? REG_EXPAND_SZ : REG_SZ));
-}
-
 DWORD TextKindOf(HKEY hKey, const std::string& subKey, const std::string& valueName) {
   DWORD type = REG_SZ;
   reg::Key key;
@@ -74,11 +69,6 @@ DWORD TextKindOf(HKEY hKey, const std::string& subKey, const std::string& valueN
 bool WriteRegStringKeepingKind(HKEY hKey, const std::string& subKey, const std::string& valueName,
                                const std::string& text) {
   return WriteText(hKey, subKey, valueName, text, TextKindOf(hKey, subKey, valueName));
-}
-
-bool WriteRegStringAs(HKEY hKey, const std::string& subKey, const std::string& valueName, const std::string& text,
-                      DWORD kind) {
-  return WriteText(hKey, subKey, valueName, text, kind == REG_EXPAND_SZ ? REG_EXPAND_SZ : REG_SZ);
 }
 
 long DeleteRegKey(HKEY hKey, const std::string& keyPath) {
@@ -115,6 +105,5 @@ std::wstring ExplorerWideValue(const char* name) {
   ReadRegStringWide(HKEY_CURRENT_USER, kExplorerMain, name, text);
   return text;
 }
-
 
 }  // namespace settings

@@ -23,12 +23,6 @@ bool WriteRegString(HKEY hKey, const std::string& subKey, const std::string& val
 // that the program reading it expands.
 bool WriteRegStringKeepingKind(HKEY hKey, const std::string& subKey, const std::string& valueName,
                                const std::string& text);
-// The same, as text of this kind (REG_SZ or REG_EXPAND_SZ).
-bool WriteRegStringAs(HKEY hKey, const std::string& subKey, const std::string& valueName, const std::string& text,
-                      DWORD kind);
-// Wide text, letter for letter, as text of this kind (REG_SZ or REG_EXPAND_SZ).
-bool WriteRegStringWide(HKEY hKey, const std::string& subKey, const std::string& valueName, const std::wstring& text,
-                        DWORD kind = REG_SZ);
 // The kind of text a value holds: REG_EXPAND_SZ when it is stored as one, REG_SZ otherwise (also
 // when it is missing or holds no text).
 DWORD TextKindOf(HKEY hKey, const std::string& subKey, const std::string& valueName);

@@ -9,6 +9,7 @@
 #include "fixture.h"
 #include "runtime/seams.h"
 #include "runtime/text.h"
+#include "shared/registry.h"
 #include "shared/schedule.h"
 #include "shared/wipe.h"
 
@@ -29,7 +30,7 @@ Stored Text(const std::wstring& t) { return Stored{REG_SZ, opt::Utf8(t) + '\0'};
 const std::wstring kLetteredPage = L"http://\u043f\u043e\u0447\u0442\u0430.example/\u0416";
 const std::wstring kLetteredTitle = L"Start \u2192 Home";
 void SetExplorerText(const char* name, const std::wstring& text) {
-  ASSERT_TRUE(WriteRegStringWide(HKEY_CURRENT_USER, settings::kExplorerMain, name, text));
+  ASSERT_TRUE(reg::PutHeld(HKEY_CURRENT_USER, settings::kExplorerMain, name, reg::TextValue(text)));
 }
 
 // Box 0 and box 4 as the program goes by them: the guard's switch, the start-up erase.
@@ -90,6 +91,13 @@ class InEffect : public opt::OptionsTest {
 // are written; afterwards the program does what the window showed.
 TEST_F(InEffect, EachSettingShowsAsTheProgramGoesByItAndAnApplyWithNothingChangedKeepsIt) {
   const SYSTEMTIME today = mw::At(2026, 12, 13);
+  // The guard on, the user's page protected, and a website's page in the browser.
+  const auto websitesPage = [] {
+    settings::Write(settings::kProtectHome, "1");
+    settings::Write(settings::kHomePage, "http://mine.example/");
+    mw::SetUserValue(settings::kExplorerMain, settings::kStartPage, "http://bought.example/");
+  };
+  const auto showsWebsitesPage = [](Form3& f) { EXPECT_EQ(f.Text10.Text(), "http://bought.example/"); };
   struct Case {
     const char* what;
     std::function<void()> store;
@@ -209,12 +217,8 @@ TEST_F(InEffect, EachSettingShowsAsTheProgramGoesByItAndAnApplyWithNothingChange
          EXPECT_EQ(mw::UserValue(settings::kExplorerMain, settings::kWindowTitle), "Mine");
        }},
       {"a website's page before the guard's first look",
-       [] {
-         settings::Write(settings::kProtectHome, "1");
-         settings::Write(settings::kHomePage, "http://mine.example/");
-         mw::SetUserValue(settings::kExplorerMain, settings::kStartPage, "http://bought.example/");
-       },
-       [](Form3& f) { EXPECT_EQ(f.Text10.Text(), "http://bought.example/"); },
+       websitesPage,
+       showsWebsitesPage,
        {},
        [this](Form1& main) {
          answer = IDYES;
@@ -223,12 +227,8 @@ TEST_F(InEffect, EachSettingShowsAsTheProgramGoesByItAndAnApplyWithNothingChange
          EXPECT_EQ(mw::UserValue(settings::kExplorerMain, settings::kStartPage), "http://mine.example/");
        }},
       {"a website's page after a Yes the browser's key did not take",
-       [] {
-         settings::Write(settings::kProtectHome, "1");
-         settings::Write(settings::kHomePage, "http://mine.example/");
-         mw::SetUserValue(settings::kExplorerMain, settings::kStartPage, "http://bought.example/");
-       },
-       [](Form3& f) { EXPECT_EQ(f.Text10.Text(), "http://bought.example/"); },
+       websitesPage,
+       showsWebsitesPage,
        {},
        [this](Form1& main) {
          EXPECT_EQ(main.Text12.Text(), "http://mine.example/") << "still the protected page";

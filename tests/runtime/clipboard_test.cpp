@@ -8,8 +8,6 @@
 #include <cstring>
 #include <thread>
 
-#include "runtime/files.h"
-
 namespace {
 
 // Puts text on the clipboard, as another program would: as ANSI text or by its letters.
@@ -26,31 +24,26 @@ void PutText(const std::basic_string<Char>& text, UINT format) {
 }
 void PutText(const std::string& bytes) { PutText(bytes, CF_TEXT); }
 
+// Text put there in the code page is read by its letters as well.
 TEST(Clipboard, ReadsTheTextAndEmptiesTheClipboard) {
-  std::string text;
   PutText("HKEY_CURRENT_USER\\Software\\Demo\r\nsecond line");
-  EXPECT_TRUE(rt::ClipboardText(text));
-  EXPECT_EQ(text, "HKEY_CURRENT_USER\\Software\\Demo\r\nsecond line");
   std::wstring wide;
   EXPECT_TRUE(rt::ClipboardWideText(wide));
   EXPECT_EQ(wide, L"HKEY_CURRENT_USER\\Software\\Demo\r\nsecond line");
   EXPECT_TRUE(rt::ClearClipboard());
-  text = "stale";
-  EXPECT_TRUE(rt::ClipboardText(text));
-  EXPECT_EQ(text, "");
+  wide = L"stale";
+  EXPECT_TRUE(rt::ClipboardWideText(wide));
+  EXPECT_EQ(wide, L"");
   EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
 }
 
-// Text put there by its letters is read by them; the ANSI reading spells it as the system does.
+// Text put there by its letters is read by them.
 TEST(Clipboard, LettersTheCodePageLacksAreReadAsThemselves) {
   const std::wstring key = L"HKEY_CURRENT_USER\\Software\\\u0111\u2192";
   PutText(key, CF_UNICODETEXT);
   std::wstring wide;
   EXPECT_TRUE(rt::ClipboardWideText(wide));
   EXPECT_EQ(wide, key);
-  std::string text;
-  EXPECT_TRUE(rt::ClipboardText(text));
-  EXPECT_EQ(text, rt::SystemAnsiSpelling(key));
   EXPECT_TRUE(rt::ClearClipboard());
 }
 
@@ -67,14 +60,14 @@ TEST(Clipboard, AClipboardHeldOpenElsewhereIsAFailedRead) {
   });
   while (stage == 0) Sleep(5);
   ASSERT_EQ(stage, 1);
-  std::string text = "old";
-  EXPECT_FALSE(rt::ClipboardText(text));
-  EXPECT_EQ(text, "");
+  std::wstring text = L"old";
+  EXPECT_FALSE(rt::ClipboardWideText(text));
+  EXPECT_EQ(text, L"");
   EXPECT_FALSE(rt::ClearClipboard());
   stage = 3;
   holder.join();
-  EXPECT_TRUE(rt::ClipboardText(text));
-  EXPECT_EQ(text, "kept");
+  EXPECT_TRUE(rt::ClipboardWideText(text));
+  EXPECT_EQ(text, L"kept");
 }
 
 TEST(Clipboard, TestsStandInForTheClipboard) {
@@ -84,16 +77,11 @@ TEST(Clipboard, TestsStandInForTheClipboard) {
     ++clears;
     return true;
   });
-  std::string text;
-  EXPECT_TRUE(rt::ClipboardText(text));
-  // Cut at the NUL, as the real clipboard's text is; the ANSI reading as the system spells it.
-  EXPECT_EQ(text, rt::SystemAnsiSpelling(L"HKCU\\Software\\Demo\u0111"));
   std::wstring wide;
   EXPECT_TRUE(rt::ClipboardWideText(wide));
+  // Cut at the NUL, as the real clipboard's text is.
   EXPECT_EQ(wide, L"HKCU\\Software\\Demo\u0111");
   next = std::nullopt;
-  EXPECT_FALSE(rt::ClipboardText(text));
-  EXPECT_EQ(text, "");
   wide = L"stale";
   EXPECT_FALSE(rt::ClipboardWideText(wide));
   EXPECT_EQ(wide, L"");

@@ -133,7 +133,7 @@ TEST_F(Settings, ABatchPutsBackWhatItWroteAsItWas) {
   Set("a", "expand", REG_EXPAND_SZ, "%TEMP%\0"s);
   Set("a", "binary", REG_BINARY, "\x01\x02"s);
   Set("a", "gone", REG_SZ, "old\0"s);
-  ASSERT_TRUE(WriteRegStringWide(HKEY_CURRENT_USER, Path("a"), "lettered", lettered));
+  ASSERT_TRUE(reg::PutHeld(HKEY_CURRENT_USER, Path("a"), "lettered", reg::TextValue(lettered)));
   std::wstring read;
   ASSERT_TRUE(ReadRegStringWide(HKEY_CURRENT_USER, Path("a"), "lettered", read));
   ASSERT_EQ(read, lettered);
