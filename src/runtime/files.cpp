@@ -1,6 +1,7 @@
 #include "runtime/files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <iterator>
 #include <memory>
@@ -171,6 +172,49 @@ std::wstring FullPath(const std::wstring& path) {
   wchar_t buf[1024];
   DWORD n = GetFullPathNameW(path.c_str(), 1024, buf, nullptr);
   return n > 0 && n < 1024 ? std::wstring(buf, n) : path;
+}
+
+namespace {
+std::atomic<bool> g_shortNames{true};
+
+// The short form of a path that is there, as the system gives it; "" when it has none to give.
+std::wstring ShortPathOf(const std::wstring& path) {
+  DWORD n = GetShortPathNameW(path.c_str(), nullptr, 0);
+  if (n == 0) return {};
+  std::wstring s(n, L'\0');
+  n = GetShortPathNameW(path.c_str(), s.data(), n);
+  if (n == 0 || n >= s.size()) return {};
+  s.resize(n);
+  return s;
+}
+}  // namespace
+
+void SetShortNamesForTests(bool on) { g_shortNames = on; }
+
+std::string AnsiPathOf(std::wstring_view path, unsigned codePage) {
+  if (path.empty() || HasControlCharacter(path)) return {};
+  bool lossy = false;
+  std::string ansi = ToAnsi(path, &lossy, codePage);
+  if (!lossy) return ansi;
+  if (!g_shortNames) return {};
+  const bool slash = path.back() == L'\\' || path.back() == L'/';
+  std::wstring there = WithoutTrailingSlash(path), rest;
+  for (;;) {
+    if (std::wstring s = ShortPathOf(there); !s.empty()) {
+      std::wstring whole = rest.empty() ? s : JoinPath(s, rest);
+      if (slash && whole.back() != L'\\') whole += L'\\';
+      ansi = ToAnsi(whole, &lossy, codePage);
+      return lossy ? std::string() : ansi;
+    }
+    DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return {};
+    std::wstring parent = ParentFolder(there);
+    if (parent.empty() || parent.size() >= there.size()) return {};
+    std::wstring name = there.substr(parent.size());
+    while (!name.empty() && (name.front() == L'\\' || name.front() == L'/')) name.erase(0, 1);
+    rest = rest.empty() ? name : JoinPath(name, rest);
+    there = parent;
+  }
 }
 
 bool SameName(std::wstring_view a, std::wstring_view b) {

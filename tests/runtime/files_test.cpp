@@ -473,6 +473,44 @@ TEST(WideNames, ListedCheckedAndDeletedByTheirWideNames) {
   EXPECT_FALSE(ts::Exists(tree));
 }
 
+// A path the system, a dialog or another program gives as wide text is taken by a spelling that
+// names that very file: its own where the code page has every letter, its short name where not,
+// and none at all where the system keeps no short name (never the look-alike "Lukasz").
+TEST(WideNames, APathIsTakenByASpellingOfItsOwnOrNone) {
+  const std::wstring w = rt::ToWide(ts::Scratch());
+  ts::WriteFile(ts::Scratch() + "\\Lukasz\\look-alike.txt", "another user's");
+  struct Case {
+    const wchar_t* name;
+    bool spelledAsItIs;  // in Windows-1252
+  };
+  const Case cases[] = {{L"plain", true}, {L"caf\x00e9", true}, {L"\x0141ukasz", false}, {L"\x0416\x0443\x043a", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(rt::ToAnsi(c.name));
+    const std::wstring folder = w + L"\\" + c.name;
+    ts::WriteWideFile(folder + L"\\in.txt", "x");
+    const std::string ansi = rt::AnsiPathOf(folder);
+    ASSERT_FALSE(ansi.empty());
+    if (c.spelledAsItIs && GetACP() == 1252) {
+      EXPECT_EQ(rt::ToWide(ansi), folder);
+    }
+    EXPECT_EQ(ts::ReadFile(rt::JoinPath(ansi, "in.txt")), "x");
+    // A file not there yet: its folder's spelling, with its own name after it.
+    const std::string fresh = rt::AnsiPathOf(folder + L"\\new.vk");
+    ASSERT_FALSE(fresh.empty());
+    ts::WriteFile(fresh, "new");
+    EXPECT_TRUE(ts::WideExists(folder + L"\\new.vk"));
+    EXPECT_EQ(rt::AnsiPathOf(folder + L"\\"), rt::JoinPath(ansi, "")) << "a closing \\ stays";
+
+    rt::SetShortNamesForTests(false);
+    EXPECT_EQ(rt::AnsiPathOf(folder).empty(), !c.spelledAsItIs || GetACP() != 1252);
+    rt::SetShortNamesForTests(true);
+  }
+  // A name of the file itself that the code page cannot spell has no spelling before it is there.
+  EXPECT_EQ(rt::AnsiPathOf(w + L"\\plain\\\x0416.vk"), "");
+  EXPECT_EQ(rt::AnsiPathOf(L""), "");
+  EXPECT_EQ(ts::ReadFile(ts::Scratch() + "\\Lukasz\\look-alike.txt"), "another user's");
+}
+
 // Another program extends a file while it is overwritten (at the moment of the table's write): the
 // overwrite goes on to the file's new end, whether the file grew in the middle or after the last
 // write. A file that grows faster than it is overwritten is not taken for overwritten.
