@@ -155,6 +155,7 @@ bool PutHeld(HKEY root, const std::string& path, const std::string& name, const 
 bool Batch::Put(HKEY root, const std::string& path, const std::string& name, const Held& value) {
   Held before;
   if (ReadHeld(root, path, name, before) != ERROR_SUCCESS) return false;
+  if (!value.present && !before.present) return true;  // already missing: nothing to write or put back
   std::vector<std::string> created = value.present ? MissingKeys(root, path) : std::vector<std::string>{};
   if (!PutHeld(root, path, name, value)) {
     // Nothing written; a key made on the way goes again.

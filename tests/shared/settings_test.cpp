@@ -153,6 +153,7 @@ TEST_F(Settings, ABatchPutsBackWhatItWroteAsItWas) {
   DWORD type = 0;
   EXPECT_EQ(RawValue(HKEY_CURRENT_USER, Path("a"), "binary", &type), "new\0"s);
   EXPECT_EQ(type, static_cast<DWORD>(REG_EXPAND_SZ));
+  EXPECT_TRUE(batch.Delete(HKEY_CURRENT_USER, Path("locked"), "never there")) << "missing, whatever the key's access";
   EXPECT_FALSE(batch.Write(HKEY_CURRENT_USER, Path("locked"), "v", "new"));
   EXPECT_TRUE(batch.PutBack());
   EXPECT_EQ(RawValue(HKEY_CURRENT_USER, Path("a"), "expand", &type), "%TEMP%\0"s);
