@@ -94,6 +94,9 @@ class Form1 : public forms::Form, private runs::RunHost {
   // stealth mode): what the options window shows is in effect.
   bool BossKeyTaken() const;
   bool ShowHideKeyTaken() const;
+  // The program is in stealth mode: on, with its show/hide key registered (without the key the
+  // window could not be brought back, so it does not go stealth).
+  bool InStealthMode() const { return stealthKey_; }
   // The options window stored a protected start page or title (settings::kHomePage or
   // settings::kTitlePage), letter for letter, as text of this kind: the guard protects it from now
   // on, and its "Yes" puts it back as that kind.

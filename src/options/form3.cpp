@@ -472,6 +472,11 @@ bool Form3::FlagOn(int i) const {
       return StartupEntryPresent();
     case 4:  // the main window erases at a start by Windows when "winstart" is on
       return settings::IsOn(settings::kTimer, settings::kWinStart);
+    case 5:  // stealth mode goes with its show/hide key, registered where the main window runs
+      if (!settings::IsOn(settings::kOptionOption, settings::kOptStealth) ||
+          !ShowHideKeyCode(settings::Read(settings::kShowHideKey)))
+        return false;
+      return !MainFormInstance().IsLoaded() || MainForm().InStealthMode();
     default:
       return settings::IsOn(settings::kOptionOption, rt::NumberText(i));
   }
@@ -518,7 +523,10 @@ Form3::Outcome Form3::StoreFlag(int i) {
       stored = batch.Write(HKEY_LOCAL_MACHINE, settings::KeyPath(), settings::kShowHideKey, letter);
   }
   if (!stored) return batch.PutBack() ? Outcome::Failed : Outcome::Partial;
-  if (i == 5 && MainFormInstance().IsLoaded() && !MainForm().ShowHideKeyChanged()) SayShowHideKeyRefused();
+  if (i == 5 && MainFormInstance().IsLoaded() && !MainForm().ShowHideKeyChanged()) {
+    SayShowHideKeyRefused();
+    ShowFlag(i);  // not stealth until the key can be had
+  }
   return Outcome::Stored;
 }
 
@@ -596,8 +604,10 @@ std::vector<Form3::StoredValue> Form3::GeneralValues() {
                 (!MainFormInstance().IsLoaded() || MainForm().ShowHideKeyTaken());
        },
        [this] {
-         return StoreKeyLetter(settings::kShowHideKey, Combo2, ShowHideKeyCode, &Form1::ShowHideKeyChanged,
-                               [this] { SayShowHideKeyRefused(); });
+         Outcome outcome = StoreKeyLetter(settings::kShowHideKey, Combo2, ShowHideKeyCode, &Form1::ShowHideKeyChanged,
+                                          [this] { SayShowHideKeyRefused(); });
+         ShowFlag(5);  // stealth mode stored on waits for a key: with one it is in effect
+         return outcome;
        },
        [this] { ShowKey(Combo2, settings::Read(settings::kShowHideKey), ShowHideKeyCode); }},
   };

@@ -163,6 +163,21 @@ TEST_F(InEffect, EachSettingShowsAsTheProgramGoesByItAndAnApplyWithNothingChange
        [](Form3& f) { EXPECT_EQ(f.Combo2.Text(), "A"); },
        {},
        [](Form1&) { EXPECT_TRUE(Held(MOD_ALT, 'A')); }},
+      // Without a key the program does not go stealth (its window could not come back): the box
+      // shows it clear. The "Apply" that stores the key shown puts the stored stealth mode in
+      // effect, and the box then shows it.
+      {"stealth mode stored on with no show/hide key",
+       [] { settings::Write(settings::kOptionOption, settings::kOptStealth, "1"); },
+       [](Form3& f) {
+         EXPECT_EQ(f.Check1[5].Value(), 0);
+         EXPECT_EQ(f.Combo2.Text(), "A");
+       },
+       {{"settings\\key", Text("A")}, {"settings\\booskey", Text("U")}, {"settings\\secure_value", Text("3")}},
+       [](Form1& main) {
+         EXPECT_TRUE(main.InStealthMode());
+         EXPECT_TRUE(Held(MOD_ALT, 'A'));
+         EXPECT_EQ(OptionsWindow()->Check1[5].Value(), 1);
+       }},
       {"secure erasing stored as 1.5, which erasing takes as off",
        [] { settings::Write(settings::kOptionOption, settings::kOptSecureErase, "1.5"); },
        [](Form3& f) { EXPECT_EQ(f.Check1[3].Value(), 0); },
@@ -398,6 +413,42 @@ TEST_F(InEffect, EachBoxsClickActsAsTheBoxShows) {
       OptionsWindow()->chameleonButton4_Click();
     }
     EXPECT_TRUE(notices.empty()) << notices[0];
+  }
+}
+
+// The stealth box is ticked only while the program is stealth: stealth mode stored on, with a
+// show/hide key the main window holds. A tick whose key another program holds is said, and the box
+// stays clear until the key can be had.
+TEST_F(InEffect, TheStealthBoxShowsStealthModeOnlyWithItsKeyHeld) {
+  struct Case {
+    const char* flag;
+    const char* key;  // nullptr: none stored
+    bool heldElsewhere;
+    int shown;
+  } cases[] = {
+      {"1", "Q", false, 1}, {"1", nullptr, false, 0}, {"1", "", false, 0}, {"1", "Q", true, 0},
+      {"0", "Q", false, 0}, {"1", "5", false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.flag) + " " + (c.key ? c.key : "(none)") + (c.heldElsewhere ? " held elsewhere" : ""));
+    Afresh();
+    settings::Write(settings::kOptionOption, settings::kOptStealth, c.flag);
+    if (c.key) settings::Write(settings::kShowHideKey, c.key);
+    const bool other = c.heldElsewhere && RegisterHotKey(nullptr, 0x7778, MOD_ALT, 'Q');
+    ASSERT_EQ(other, c.heldElsewhere);
+    Form1& main = LoadMain();
+    Form3& f = OpenFrom(main);
+    EXPECT_EQ(f.Check1[5].Value(), c.shown);
+    EXPECT_EQ(main.InStealthMode(), c.shown == 1);
+    if (c.heldElsewhere) {
+      SendMessageA(f.Check1[5].hWnd(), BM_CLICK, 0, 0);
+      EXPECT_EQ(notices.size(), 1u) << "the key could not be had";
+      EXPECT_EQ(f.Check1[5].Value(), 0);
+      UnregisterHotKey(nullptr, 0x7778);
+    } else {
+      EXPECT_TRUE(notices.empty()) << notices[0];
+    }
+    f.chameleonButton4_Click();
   }
 }
 
