@@ -19,8 +19,13 @@ std::function<std::optional<std::string>(const InputBoxCall&)>& InputHandler() {
   static std::function<std::optional<std::string>(const InputBoxCall&)> h;
   return h;
 }
-std::function<std::optional<std::string>(const FileDialogCall&)>& FileHandler() {
-  static std::function<std::optional<std::string>(const FileDialogCall&)> h;
+// The test's answer to the file dialogs: in ANSI text, or by its letters (at most one is set).
+struct FileHandlers {
+  std::function<std::optional<std::string>(const FileDialogCall&)> ansi;
+  std::function<std::optional<std::wstring>(const FileDialogCall&)> wide;
+};
+FileHandlers& FileHandler() {
+  static FileHandlers h;
   return h;
 }
 
@@ -66,6 +71,7 @@ class Template {
 struct InputState {
   const InputBoxCall* call;
   std::string answer;
+  bool noticed = false;  // the notice on letters the code page lacks was shown
 };
 
 // Every lone CR or LF breaks a line, as it does where the prompt comes from.
@@ -140,6 +146,7 @@ INT_PTR CALLBACK InputProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         if (lossy) {
           const std::string& notice = st->call->unspelledNotice;
           rt::MsgBox(h, notice.empty() ? kUnspelled : notice, st->call->title, MB_OK | MB_ICONEXCLAMATION);
+          st->noticed = true;
           SendMessageA(field, EM_SETSEL, 0, -1);
           SetFocus(field);
           return TRUE;
@@ -172,8 +179,10 @@ std::optional<std::string> InputBox(HWND owner, const std::string& prompt, const
   InputState st{&call, ""};
   // A wide dialog: its field holds what is typed by its letters, those the code page lacks too.
   INT_PTR r = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), t.Get(), owner, InputProc, reinterpret_cast<LPARAM>(&st));
-  if (r != IDOK) return std::nullopt;
-  return st.answer;
+  if (r == IDOK) return st.answer;
+  // The notice offered Cancel to keep what was there: it keeps it, and no "empty answer" follows.
+  if (st.noticed) return call.defaultText;
+  return std::nullopt;
 }
 
 void SetInputBoxHandler(std::function<std::optional<std::string>(const InputBoxCall&)> handler) {
@@ -205,67 +214,127 @@ CommonDialog::CommonDialog(Form& owner, std::string name) : owner_(owner), name_
 DialogResult CommonDialog::ShowOpen() { return Show(false); }
 DialogResult CommonDialog::ShowSave() { return Show(true); }
 
+namespace {
+
+// The platform's dialog, ANSI (OPENFILENAMEA, std::string) or wide (OPENFILENAMEW, std::wstring),
+// shown with the dialog's settings in that text. Returns whether a file was chosen; `failed` when
+// the dialog could not be shown.
+template <class Ofn, class Text>
+bool RunFileDialog(BOOL(WINAPI* show)(Ofn*), HWND owner, const Text& filter, const Text& fileName, const Text& initDir,
+                   const Text& title, Text ext, DWORD& flags, int& filterIndex, Text& chosen, Text& fileTitle,
+                   bool& failed) {
+  using C = typename Text::value_type;
+  while (!ext.empty() && ext.front() == C('.')) ext.erase(0, 1);
+  std::vector<C> file(32768, C(0));
+  fileName.copy(file.data(), file.size() - 2);
+  std::vector<C> name(MAX_PATH, C(0));
+  Ofn ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = owner;
+  ofn.lpstrFilter = filter.empty() ? nullptr : filter.c_str();
+  ofn.nFilterIndex = static_cast<DWORD>(filterIndex < 0 ? 0 : filterIndex);
+  ofn.lpstrFile = file.data();
+  ofn.nMaxFile = static_cast<DWORD>(file.size());
+  ofn.lpstrFileTitle = name.data();
+  ofn.nMaxFileTitle = static_cast<DWORD>(name.size());
+  ofn.lpstrInitialDir = initDir.empty() ? nullptr : initDir.c_str();
+  ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();
+  ofn.lpstrDefExt = ext.empty() ? nullptr : ext.c_str();
+  // No hooks or templates: we give the dialog none.
+  ofn.Flags = (flags & ~(OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_ENABLETEMPLATEHANDLE)) | OFN_EXPLORER | OFN_NOCHANGEDIR;
+  if (!show(&ofn)) {
+    failed = CommDlgExtendedError() != 0;
+    return false;
+  }
+  // Several files chosen come as the folder and the names, each ended by a NUL.
+  std::basic_string_view<C> all(file.data(), file.size());
+  const C ends[2] = {C(0), C(0)};
+  size_t end = (ofn.Flags & OFN_ALLOWMULTISELECT) ? all.find(std::basic_string_view<C>(ends, 2)) : all.find(C(0));
+  chosen = Text(all.substr(0, end));
+  fileTitle = Text(name.data());
+  flags = ofn.Flags;
+  filterIndex = static_cast<int>(ofn.nFilterIndex);
+  return true;
+}
+
+// Whether a file (not a folder) has this name.
+bool FileThere(const std::wstring& path) {
+  DWORD a = GetFileAttributesW(path.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::wstring NameOf(const std::wstring& path) {
+  size_t cut = path.find_last_of(L"\\/:");
+  return cut == std::wstring::npos ? path : path.substr(cut + 1);
+}
+
+}  // namespace
+
 DialogResult CommonDialog::Show(bool save) {
-  FileDialogCall call{save, owner_.hWnd(), dialogTitle_, filter_, fileName_, initDir_, defaultExt_, flags_, filterIndex_};
-  std::optional<std::string> chosen;
-  std::string title;
-  if (FileHandler()) {
+  FileDialogCall call{save, owner_.hWnd(), dialogTitle_, filter_, fileName_, initDir_, defaultExt_, flags_, filterIndex_, wide_};
+  std::optional<std::wstring> chosen;  // by its letters
+  std::string spelled;                 // an ANSI dialog's answer, as that dialog spells it
+  std::string title;  // an ANSI dialog's name without its folder
+  const FileHandlers& handler = FileHandler();
+  if (handler.ansi || handler.wide) {
     // As the platform's save dialog does with OFN_OVERWRITEPROMPT: a name of a file that is there
     // is given back only when the user agrees to replace it; on No the dialog stays for another.
+    // It asks about the name as typed, whatever an ANSI dialog then gives back for it.
     for (;;) {
-      chosen = FileHandler()(call);
-      if (!chosen || !save || !(flags_ & OFN_OVERWRITEPROMPT) || !rt::FileExists(*chosen)) break;
-      std::string question = rt::FileNameOf(*chosen) + " already exists.\r\nDo you want to replace it?";
+      if (handler.wide) {
+        chosen = handler.wide(call);
+        if (chosen) spelled = rt::SystemAnsiSpelling(*chosen);
+      } else if (std::optional<std::string> a = handler.ansi(call)) {
+        chosen = rt::ToWide(*a);
+        spelled = *a;
+      } else {
+        chosen.reset();
+      }
+      if (!chosen || !save || !(flags_ & OFN_OVERWRITEPROMPT) || !FileThere(*chosen)) break;
+      std::string question = rt::ToAnsi(NameOf(*chosen)) + " already exists.\r\nDo you want to replace it?";
       if (rt::MsgBox(owner_.hWnd(), question, "Confirm Save As", MB_YESNO | MB_ICONWARNING) == IDYES) break;
     }
-    if (chosen) title = rt::FileNameOf(*chosen);
+    if (chosen) title = rt::FileNameOf(spelled);
   } else {
-    std::string filter = NativeFilter(filter_);
-    std::string ext = defaultExt_;
-    while (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
-    std::vector<char> file(32768, '\0');
-    fileName_.copy(file.data(), file.size() - 2);
-    char fileTitle[MAX_PATH] = "";
-    OPENFILENAMEA ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = owner_.hWnd();
-    ofn.lpstrFilter = filter.empty() ? nullptr : filter.c_str();
-    ofn.nFilterIndex = static_cast<DWORD>(filterIndex_ < 0 ? 0 : filterIndex_);
-    ofn.lpstrFile = file.data();
-    ofn.nMaxFile = static_cast<DWORD>(file.size());
-    ofn.lpstrFileTitle = fileTitle;
-    ofn.nMaxFileTitle = sizeof fileTitle;
-    ofn.lpstrInitialDir = initDir_.empty() ? nullptr : initDir_.c_str();
-    ofn.lpstrTitle = dialogTitle_.empty() ? nullptr : dialogTitle_.c_str();
-    ofn.lpstrDefExt = ext.empty() ? nullptr : ext.c_str();
-    // No hooks or templates: we give the dialog none.
-    ofn.Flags = (flags_ & ~(OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_ENABLETEMPLATEHANDLE)) | OFN_EXPLORER | OFN_NOCHANGEDIR;
-    BOOL ok = save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
-    if (ok) {
-      // Several files chosen come as the folder and the names, each ended by a NUL.
-      std::string_view all(file.data(), file.size());
-      size_t end = (ofn.Flags & OFN_ALLOWMULTISELECT) ? all.find(std::string_view("\0\0", 2)) : all.find('\0');
-      chosen = std::string(all.substr(0, end));
-      title = fileTitle;
-      flags_ = ofn.Flags;
-      filterIndex_ = static_cast<int>(ofn.nFilterIndex);
-    } else if (CommDlgExtendedError() != 0) {
-      return DialogResult::Failed;
+    bool failed = false, ok;
+    if (wide_) {
+      std::wstring path, name;
+      ok = RunFileDialog(save ? GetSaveFileNameW : GetOpenFileNameW, owner_.hWnd(), rt::ToWide(NativeFilter(filter_)), rt::ToWide(fileName_),
+                         rt::ToWide(initDir_), rt::ToWide(dialogTitle_), rt::ToWide(defaultExt_), flags_, filterIndex_,
+                         path, name, failed);
+      if (ok) chosen = path;
+    } else {
+      std::string path, name;
+      ok = RunFileDialog(save ? GetSaveFileNameA : GetOpenFileNameA, owner_.hWnd(), NativeFilter(filter_), fileName_,
+                         initDir_, dialogTitle_, defaultExt_, flags_, filterIndex_, path, name, failed);
+      if (ok) {
+        chosen = rt::ToWide(path);
+        spelled = path;
+        title = name;
+      }
     }
+    if (failed) return DialogResult::Failed;
   }
   if (chosen) {
-    fileName_ = *chosen;
-    fileTitle_ = title;
+    wideFileName_ = *chosen;
+    // The wide dialog's name is taken only as it names that very file; an ANSI dialog's as it came.
+    fileName_ = wide_ ? rt::AnsiPathOf(*chosen) : spelled;
+    fileTitle_ = wide_ ? rt::FileNameOf(fileName_) : title;
     return DialogResult::Ok;
   }
   if (cancelError_) return DialogResult::Cancelled;
   fileName_.clear();
   fileTitle_.clear();
+  wideFileName_.clear();
   return DialogResult::Ok;
 }
 
 void SetFileDialogHandler(std::function<std::optional<std::string>(const FileDialogCall&)> handler) {
-  FileHandler() = std::move(handler);
+  FileHandler() = FileHandlers{std::move(handler), nullptr};
+}
+
+void SetWideFileDialogHandler(std::function<std::optional<std::wstring>(const FileDialogCall&)> handler) {
+  FileHandler() = FileHandlers{nullptr, std::move(handler)};
 }
 
 }  // namespace forms

@@ -22,7 +22,8 @@ class Form;
 // close box. Where Cancel counts as an empty answer, take InputBox(...).value_or("").
 // The answer is ANSI text, so OK on a field holding letters the code page lacks shows
 // `unspelledNotice` (a plain English one where it is "") and the dialog stays, with the field
-// focused: a near letter or "?" never comes back in place of what the user typed.
+// focused: a near letter or "?" never comes back in place of what the user typed. The notice
+// offers Cancel to keep what was there: Cancel after it gives back the default text.
 std::optional<std::string> InputBox(HWND owner, const std::string& prompt, const std::string& title,
                                     const std::string& defaultText = "", const std::string& unspelledNotice = "");
 
@@ -81,15 +82,25 @@ class CommonDialog {
   // process's current folder never moves); after Ok the flags the dialog gave back.
   DWORD Flags() const { return flags_; }
   void SetFlags(DWORD f) { flags_ = f; }
+  // The wide dialog: the name chosen comes back as the system spells it (WideFileName), and
+  // FileName is then the ANSI spelling that names that very file (rt::AnsiPathOf: the name
+  // itself, or the short form of the file or of its folder), "" where the system has none. So a
+  // letter the code page lacks never comes back as a look-alike that names another file.
+  bool Wide() const { return wide_; }
+  void SetWide(bool w) { wide_ = w; }
+  // After Ok: the full path chosen, by its letters (the ANSI dialog's too).
+  const std::wstring& WideFileName() const { return wideFileName_; }
 
   DialogResult ShowOpen();
   DialogResult ShowSave();
 
  private:
   DialogResult Show(bool save);
+  std::optional<std::wstring> ShowNative(bool save, std::string& title);
   Form& owner_;
   std::string name_;
-  bool cancelError_ = false;
+  bool cancelError_ = false, wide_ = false;
+  std::wstring wideFileName_;
   std::string filter_, fileName_, fileTitle_, dialogTitle_, initDir_, defaultExt_;
   int filterIndex_ = 1;
   DWORD flags_ = OFN_HIDEREADONLY;
@@ -101,12 +112,17 @@ struct FileDialogCall {
   std::string title, filter, fileName, initDir, defaultExt;
   DWORD flags;
   int filterIndex;
+  bool wide;  // the wide dialog (CommonDialog::SetWide)
 };
 // Tests answer the file dialogs: the handler gets each showing and returns the full path the
 // dialog gives back (std::nullopt: the user cancelled). A null handler gives the real dialog back.
 // A save dialog with OFN_OVERWRITEPROMPT asks, as the real one does, before it gives back the name
 // of a file that is there (a message box "Confirm Save As"); on No the handler is asked again.
 void SetFileDialogHandler(std::function<std::optional<std::string>(const FileDialogCall&)> handler);
+// The same with the path as the user chose it, by its letters: a wide dialog gives it back as it
+// is, an ANSI one as the system's ANSI dialog spells it (a look-alike or "?" for a letter the code
+// page lacks). One handler answers at a time: setting either replaces the other.
+void SetWideFileDialogHandler(std::function<std::optional<std::wstring>(const FileDialogCall&)> handler);
 
 // The platform's filter text ("desc\0pattern\0...\0\0") for a filter written as CommonDialog
 // takes it.

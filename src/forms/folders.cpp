@@ -39,12 +39,17 @@ bool ResolveFolder(const std::string& in, std::string& out) {
   return rt::IsAbsolutePath(out);
 }
 
-bool ListSubFolders(const std::string& folder, std::vector<std::string>& out) {
+// The sub-folders' paths, and their names by their letters where the code page cannot spell them.
+bool ListSubFolders(const std::string& folder, std::vector<std::string>& out, std::vector<std::wstring>& wide) {
   std::vector<rt::FileEntry> entries;
   if (!rt::FolderExists(folder) || !rt::ListFolder(folder, "*", rt::ListWhat::Folders, entries)) return false;
   out.clear();
-  for (const auto& e : entries)
-    if (!rt::IsLink(e.attributes)) out.push_back(rt::JoinPath(folder, e.name));
+  wide.clear();
+  for (const auto& e : entries) {
+    if (rt::IsLink(e.attributes)) continue;
+    out.push_back(rt::JoinPath(folder, e.name));
+    wide.push_back(e.wide);
+  }
   return true;
 }
 
@@ -71,10 +76,16 @@ HICON FolderIcon(bool open) {
   return icon;
 }
 
+// The process's current folder by a spelling that names it (its short form where the code page
+// lacks a letter of its name), never by a look-alike; its drive's root where it has no such one.
 std::string CurrentFolder() {
-  char buf[MAX_PATH] = "";
-  DWORD n = GetCurrentDirectoryA(MAX_PATH, buf);
-  return n > 0 && n < MAX_PATH ? rt::WithoutTrailingSlash(std::string(buf, n)) : std::string("C:\\");
+  wchar_t buf[MAX_PATH] = L"";
+  DWORD n = GetCurrentDirectoryW(MAX_PATH, buf);
+  if (n == 0 || n >= MAX_PATH) return "C:\\";
+  std::wstring current(buf, n);
+  std::string spelled = rt::AnsiPathOf(current);
+  if (!spelled.empty()) return rt::WithoutTrailingSlash(spelled);
+  return current.size() >= 3 && current[1] == L':' ? rt::ToAnsi(current.substr(0, 3)) : std::string("C:\\");
 }
 }  // namespace
 
@@ -83,7 +94,7 @@ std::string CurrentFolder() {
 DriveListBox::DriveListBox(Form& owner, std::string name) : Control(owner, std::move(name)) {}
 
 Control::NativeLook DriveListBox::Look() const {
-  return {"COMBOBOX", static_cast<DWORD>(CBS_DROPDOWNLIST | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP), 0, ""};
+  return {"COMBOBOX", static_cast<DWORD>(CBS_DROPDOWNLIST | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP), 0, "", true};
 }
 
 void DriveListBox::AfterCreate() {
@@ -97,18 +108,21 @@ void DriveListBox::Fill() const {
   filled_ = true;
   std::string chosen = listIndex_ >= 0 ? drives_[static_cast<size_t>(listIndex_)] : CurrentFolder();
   drives_.clear();
+  shown_.clear();
   char buf[512] = "";
   DWORD n = GetLogicalDriveStringsA(sizeof buf, buf);
   for (const char* p = buf; n && n < sizeof buf && *p; p += strlen(p) + 1) {
     std::string root = p;  // "C:\"
-    std::string text = rt::LCase(root.substr(0, 2));
+    std::wstring text = rt::ToWide(rt::LCase(root.substr(0, 2)));
     // Only fixed drives are asked for their label: asking an empty floppy or CD drive stalls.
-    char label[MAX_PATH + 1] = "";
+    wchar_t label[MAX_PATH + 1] = L"";
     UINT type = GetDriveTypeA(root.c_str());
     if ((type == DRIVE_FIXED || type == DRIVE_RAMDISK) &&
-        GetVolumeInformationA(root.c_str(), label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0) && *label)
-      text += std::string(" [") + label + "]";
-    drives_.push_back(text);
+        GetVolumeInformationW(rt::ToWide(root).c_str(), label, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0) &&
+        *label)
+      text += std::wstring(L" [") + label + L"]";
+    drives_.push_back(rt::ToAnsi(text));
+    shown_.push_back(text);
   }
   listIndex_ = drives_.empty() ? -1 : 0;
   char letter = DriveLetterOf(chosen);
@@ -120,8 +134,8 @@ void DriveListBox::PushAll() {
   if (!hwnd_) return;
   Fill();
   pushing_ = true;
-  SendMessageA(hwnd_, CB_RESETCONTENT, 0, 0);
-  for (const auto& d : drives_) SendMessageA(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(d.c_str()));
+  SendMessageW(hwnd_, CB_RESETCONTENT, 0, 0);
+  for (const auto& d : shown_) SendMessageW(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(d.c_str()));
   SendMessageA(hwnd_, CB_SETCURSEL, listIndex_, 0);
   pushing_ = false;
 }
@@ -191,7 +205,7 @@ FolderListBox::FolderListBox(Form& owner, std::string name) : Control(owner, std
 
 Control::NativeLook FolderListBox::Look() const {
   DWORD s = LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP;
-  return {"LISTBOX", s, WS_EX_CLIENTEDGE, ""};
+  return {"LISTBOX", s, WS_EX_CLIENTEDGE, "", true};
 }
 
 void FolderListBox::AfterCreate() {
@@ -210,7 +224,7 @@ void FolderListBox::EnsureListed() const {
   listed_ = true;
   if (path_.empty()) path_ = CurrentFolder();
   ancestors_ = AncestorsOf(path_);
-  if (!ListSubFolders(path_, subs_)) subs_.clear();
+  if (!ListSubFolders(path_, subs_, wideSubs_)) subs_.clear(), wideSubs_.clear();
 }
 
 int FolderListBox::Depth() const {
@@ -227,11 +241,13 @@ bool FolderListBox::SetPath(const std::string& path) {
   EnsureListed();
   std::string full;
   std::vector<std::string> subs;
-  if (!ResolveFolder(path, full) || !ListSubFolders(full, subs)) return false;
+  std::vector<std::wstring> wide;
+  if (!ResolveFolder(path, full) || !ListSubFolders(full, subs, wide)) return false;
   bool moved = !rt::EqualsNoCase(full, path_);
   path_ = full;
   ancestors_ = AncestorsOf(full);
   subs_ = std::move(subs);
+  wideSubs_ = std::move(wide);
   listIndex_ = -1;
   PushAll();
   if (moved) Fire(Change);
@@ -241,8 +257,10 @@ bool FolderListBox::SetPath(const std::string& path) {
 void FolderListBox::Refresh() {
   EnsureListed();
   std::vector<std::string> subs;
-  if (!ListSubFolders(path_, subs)) return;
+  std::vector<std::wstring> wide;
+  if (!ListSubFolders(path_, subs, wide)) return;
   subs_ = std::move(subs);
+  wideSubs_ = std::move(wide);
   listIndex_ = -1;
   PushAll();
 }
@@ -257,6 +275,13 @@ std::string FolderListBox::List(int index) const {
   if (index >= 0) return index < ListCount() ? subs_[static_cast<size_t>(index)] : std::string();
   int row = Depth() + 1 + index;  // -1 is the open folder, the last of the chain
   return row >= 0 ? ancestors_[static_cast<size_t>(row)] : std::string();
+}
+
+std::wstring FolderListBox::WideList(int index) const {
+  EnsureListed();
+  if (index >= 0 && index < ListCount() && !wideSubs_[static_cast<size_t>(index)].empty())
+    return rt::JoinPath(rt::ToWide(path_), wideSubs_[static_cast<size_t>(index)]);
+  return rt::ToWide(List(index));
 }
 
 bool FolderListBox::SetListIndex(int index) {
@@ -279,13 +304,15 @@ void FolderListBox::PushAll() {
   EnsureListed();
   pushing_ = true;
   SendMessageA(hwnd_, WM_SETREDRAW, FALSE, 0);
-  SendMessageA(hwnd_, LB_RESETCONTENT, 0, 0);
+  SendMessageW(hwnd_, LB_RESETCONTENT, 0, 0);
   for (size_t i = 0; i < ancestors_.size(); ++i) {
-    std::string text = i == 0 ? ancestors_[i] : rt::FileNameOf(ancestors_[i]);
-    SendMessageA(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    std::wstring text = rt::ToWide(i == 0 ? ancestors_[i] : rt::FileNameOf(ancestors_[i]));
+    SendMessageW(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
   }
-  for (const auto& s : subs_)
-    SendMessageA(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(rt::FileNameOf(s).c_str()));
+  for (size_t i = 0; i < subs_.size(); ++i) {
+    std::wstring text = wideSubs_[i].empty() ? rt::ToWide(rt::FileNameOf(subs_[i])) : wideSubs_[i];
+    SendMessageW(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  }
   SendMessageA(hwnd_, LB_SETCURSEL, Depth() + 1 + listIndex_, 0);
   SendMessageA(hwnd_, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(hwnd_, nullptr, TRUE);
@@ -294,7 +321,7 @@ void FolderListBox::PushAll() {
 
 void FolderListBox::OpenHighlighted() {
   std::string target = List(listIndex_);
-  if (!target.empty()) SetPath(target);
+  if (target.empty() || !SetPath(target)) Fire(Unopened);
 }
 
 bool FolderListBox::OnCommand(WORD code) {
@@ -340,13 +367,14 @@ bool FolderListBox::OnDrawItem(DRAWITEMSTRUCT* d) {
   int cy = r.bottom - r.top;
   if (HICON icon = FolderIcon(row <= depth))
     DrawIconEx(dc, x, r.top + (cy - 16) / 2, icon, 16, 16, 0, nullptr, DI_NORMAL);
-  char text[MAX_PATH] = "";
-  SendMessageA(d->hwndItem, LB_GETTEXT, d->itemID, reinterpret_cast<LPARAM>(text));
+  LRESULT length = SendMessageW(d->hwndItem, LB_GETTEXTLEN, d->itemID, 0);
+  std::wstring text(length > 0 ? static_cast<size_t>(length) + 1 : 1, L'\0');
+  if (length > 0) SendMessageW(d->hwndItem, LB_GETTEXT, d->itemID, reinterpret_cast<LPARAM>(text.data()));
   HGDIOBJ old = SelectObject(dc, FontHandle(GetFont()));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
   RECT t{x + 20, r.top, r.right - 2, r.bottom};
-  DrawTextA(dc, text, -1, &t, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+  DrawTextW(dc, text.c_str(), -1, &t, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
   SelectObject(dc, old);
   if (d->itemState & ODS_FOCUS) DrawFocusRect(dc, &r);
   return true;

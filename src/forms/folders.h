@@ -14,7 +14,8 @@
 namespace forms {
 
 // The drives of the system, as a drop-down list: "c: [label]" (the label of a fixed drive that
-// has one) or "c:". Starts at the process's current drive.
+// has one) or "c:". Starts at the process's current drive. The list shows a label as the system
+// spells it; Drive and List give it as the code page does ("?" for a letter it lacks).
 class DriveListBox : public Control {
  public:
   DriveListBox(Form& owner, std::string name);
@@ -40,6 +41,7 @@ class DriveListBox : public Control {
   void Fill() const;
   void PushAll();
   mutable std::vector<std::string> drives_;
+  mutable std::vector<std::wstring> shown_;  // the same by their letters, as the list shows them
   mutable int listIndex_ = -1;
   mutable bool filled_ = false;
   bool pushing_ = false;
@@ -49,8 +51,10 @@ class DriveListBox : public Control {
 // folders do not); List(0) .. List(ListCount() - 1) are the full paths of its sub-folders, sorted
 // by name ignoring case, hidden and system ones included, links (reparse points) left out;
 // List(-1) is the open folder itself, List(-2) its parent, and so on up to the root. The native
-// list shows the open folder with the folders above it, then its sub-folders; a double click (or
-// Enter) on a row opens it. Starts at the process's current folder.
+// list shows the open folder with the folders above it, then its sub-folders, by the names the
+// system gives them; a double click (or Enter) on a row opens it. Starts at the process's current
+// folder. A sub-folder whose name the code page cannot spell is listed with "?" for the letters it
+// lacks (WideList gives it as it is), and cannot be opened: the paths here are ANSI text.
 class FolderListBox : public Control {
  public:
   FolderListBox(Form& owner, std::string name);
@@ -65,12 +69,17 @@ class FolderListBox : public Control {
 
   int ListCount() const;
   std::string List(int index) const;  // "" outside the range
+  std::wstring WideList(int index) const;  // the same by its letters
   // The highlighted row, by the numbers of List: -1 (the open folder) after every SetPath.
   // Click runs when it changes. Highlighting a row does not open it.
   int ListIndex() const { return listIndex_; }
   bool SetListIndex(int index);
 
   std::function<void()> Change, Click;
+  // The user asked to open the highlighted row (double click or Enter) and it could not be opened
+  // (a name the code page cannot spell, a folder gone or not to be listed): the list stays as it
+  // was, and the window may say why.
+  std::function<void()> Unopened;
   bool OnCommand(WORD code) override;
   bool OnDrawItem(DRAWITEMSTRUCT* d) override;
 
@@ -88,6 +97,7 @@ class FolderListBox : public Control {
   mutable std::string path_;
   mutable std::vector<std::string> ancestors_;  // the root first, the open folder last
   mutable std::vector<std::string> subs_;
+  mutable std::vector<std::wstring> wideSubs_;  // their names by their letters, "" where spelled
   mutable bool listed_ = false;
   int listIndex_ = -1;
   bool pushing_ = false;

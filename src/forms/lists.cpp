@@ -312,6 +312,30 @@ bool ComboBox::OnCommand(WORD code) {
 
 FileListBox::FileListBox(Form& owner, std::string name) : ListBox(owner, std::move(name)) {}
 
+Control::NativeLook FileListBox::Look() const {
+  NativeLook look = ListBox::Look();
+  look.wide = true;  // so that it shows a name by its letters
+  return look;
+}
+
+void FileListBox::AfterCreate() {
+  ListBox::AfterCreate();
+  ShowWideNames();
+}
+
+// The rows of names the code page cannot spell get the names themselves in place of the items' "?".
+void FileListBox::ShowWideNames() {
+  if (!hwnd_ || entries_.size() != static_cast<size_t>(ListCount())) return;
+  bool changed = false;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].wide.empty()) continue;
+    SendMessageW(hwnd_, LB_DELETESTRING, i, 0);
+    SendMessageW(hwnd_, LB_INSERTSTRING, i, reinterpret_cast<LPARAM>(entries_[i].wide.c_str()));
+    changed = true;
+  }
+  if (changed) SendMessageW(hwnd_, LB_SETCURSEL, ListIndex(), 0);
+}
+
 bool FileListBox::Fill(const std::string& folder) {
   std::vector<rt::FileEntry> entries;
   if (!rt::ListFolder(folder, "*", rt::ListWhat::Files, entries)) return false;
@@ -329,6 +353,7 @@ bool FileListBox::Fill(const std::string& folder) {
     entries_.push_back(e);
   }
   ReplaceItems(std::move(names));
+  ShowWideNames();
   return true;
 }
 

@@ -107,6 +107,8 @@ class ComboBox : public Control {
 // ";"), sorted by name ignoring case. The list is a snapshot taken when Path, Pattern or Refresh
 // is set; a folder that does not exist is refused and the old list stays. Path takes a folder
 // list's Path as it stands (a drive root ends in "\").
+// The items spell a name as the code page does ("?" for a letter it lacks); the list on the screen
+// shows it by its letters.
 class FileListBox : public ListBox {
  public:
   FileListBox(Form& owner, std::string name);
@@ -127,11 +129,16 @@ class FileListBox : public ListBox {
 
   std::string FileName() const { return List(ListIndex()); }
   // The listed files as the last fill found them, in the order of the items: their wide names too,
-  // where the code page cannot spell a name (the item then shows "?" for what it lacks).
+  // where the code page cannot spell a name (the item then holds "?" for what it lacks).
   const std::vector<rt::FileEntry>& Entries() const { return entries_; }
+
+ protected:
+  NativeLook Look() const override;
+  void AfterCreate() override;
 
  private:
   bool Fill(const std::string& folder);
+  void ShowWideNames();
   std::vector<rt::FileEntry> entries_;
   std::string path_;
   std::string pattern_ = "*.*";

@@ -21,13 +21,35 @@ std::string Below(const std::string& folder, const std::string& name) {
   return rt::JoinPath(folder, name);
 }
 
+// Whether the path is spelled by its long names. A short (8.3) name names the file today, but a
+// plug-in keeps its entries, and another day or another machine may give that short name to
+// another file.
+bool ByLongNames(const std::string& path) {
+  std::wstring wide = rt::ToWide(path);
+  DWORD n = GetLongPathNameW(wide.c_str(), nullptr, 0);
+  if (n == 0) return false;
+  std::wstring long_(n, L'\0');
+  n = GetLongPathNameW(wide.c_str(), long_.data(), n);
+  if (n == 0 || n >= long_.size()) return false;
+  long_.resize(n);
+  return rt::SameName(rt::WithoutTrailingSlash(long_), rt::WithoutTrailingSlash(wide));
+}
+
 // True when the path names, as the code page spells it, the file or folder the lists show. A
 // letter the code page cannot spell is listed as "?", a wildcard to the plug-in engine ("?????.txt"
 // would erase every five-letter .txt of the folder), or as a look-alike letter, which names no file
-// or another one.
+// or another one; and a folder opened by its short name (the process's current one, say) is named
+// by no entry.
 bool SpelledAsListed(const std::string& path, bool folder) {
   if (rt::HasWildcard(path)) return false;
-  return folder ? rt::FolderExists(path) : rt::FileExists(path);
+  return (folder ? rt::FolderExists(path) : rt::FileExists(path)) && ByLongNames(path);
+}
+
+// Whether the code page spells every letter of a name the system gives.
+bool Spells(const std::wstring& name) {
+  bool lossy = false;
+  rt::ToAnsi(name, &lossy);
+  return !lossy;
 }
 
 // A box's text for a notice, with "?" for each letter the code page lacks (never a near letter,
@@ -99,6 +121,7 @@ PathEntryDialog::PathEntryDialog()
 
   Drive1.Change = [this] { Drive1_Change(); };
   Dir1.Change = [this] { Dir1_Change(); };
+  Dir1.Unopened = [this] { Dir1_Unopened(); };
   Text1.Change = [this] { Text1_Change(); };
   File1.Click = [this] { File1_Click(); };
   Command3.Click = [this] { Command3_Click(); };
@@ -127,6 +150,33 @@ void PathEntryDialog::Drive1_Change() { Dir1.SetPath(Drive1.Drive()); }
 
 void PathEntryDialog::Dir1_Change() { File1.SetPath(Dir1.Path()); }
 
+// A folder the user opened that the folder list cannot open because the code page cannot spell
+// its name: no entry could name it or anything in it, and the user hears so.
+void PathEntryDialog::Dir1_Unopened() {
+  std::wstring folder = Dir1.WideList(Dir1.ListIndex());
+  if (!Spells(folder)) UnspellableFolder(folder);
+}
+
+// The folder highlighted in the folder list, where the code page cannot spell it, is refused with a
+// word; true when it is.
+bool PathEntryDialog::RefuseHighlighted() {
+  if (Dir1.ListIndex() < 0) return false;
+  std::wstring folder = Dir1.WideList(Dir1.ListIndex());
+  if (Spells(folder)) return false;
+  UnspellableFolder(folder);
+  return true;
+}
+
+void PathEntryDialog::UnspellableFolder(const std::wstring& folder) {
+  Notice(Lang.Or("242", "Windows cannot spell this folder's name in a plug-in, so no entry can name it or anything in it. "
+                        "Nothing was added:") +
+         "\r\n" + rt::ToAnsi(folder));
+}
+
+void PathEntryDialog::Notice(const std::string& text) {
+  rt::MsgBox(hWnd(), text, PluginEditorWindow::kTitle, MB_OK | MB_ICONEXCLAMATION);
+}
+
 // A wildcard with letters the code page lacks would list by its near letters or "?" (other files
 // than those it names): the list keeps its pattern, as it does for one no file name could match.
 void PathEntryDialog::Text1_Change() {
@@ -139,7 +189,7 @@ void PathEntryDialog::File1_Click() {
 
 void PathEntryDialog::Command3_Click() {
   if (rt::Trim(Text3.Text()) == "a") {
-    rt::MsgBox(hWnd(), Lang("186"), PluginEditorWindow::kTitle, MB_OK | MB_ICONEXCLAMATION);
+    Notice(Lang("186"));
     return;
   }
   // With no file selected in the list as it now stands (the folder or the wildcard changed since),
@@ -156,17 +206,15 @@ void PathEntryDialog::Command3_Click() {
 }
 
 void PathEntryDialog::Command4_Click() {
+  // A folder the user picked but the list could not open: never its parent in its place.
+  if (RefuseHighlighted()) return;
   if (!Text1.Spelled()) {
     Unspellable(Below(Dir1.Path(), rt::Trim(Marked(Text1))));
     return;
   }
   std::string wildcard = rt::Trim(Text1.Text());
   if (!IsOnePattern(wildcard)) {
-    rt::MsgBox(hWnd(),
-               Lang.Or("275",
-                       "The wildcard must be one pattern such as *.tmp: not empty, no list with ; and none of \\ / : "
-                       "< > | or a double quote. Nothing was added."),
-               PluginEditorWindow::kTitle, MB_OK | MB_ICONEXCLAMATION);
+    WildcardRefused();
     return;
   }
   if (!SpelledAsListed(Dir1.Path(), true)) {
@@ -177,13 +225,51 @@ void PathEntryDialog::Command4_Click() {
   Text4.SetText("1");
 }
 
+void PathEntryDialog::WildcardRefused() {
+  Notice(Lang.Or("275", "The wildcard must be one pattern such as *.tmp: not empty, no list with ; and none of \\ / : < > "
+                        "| or a double quote. Nothing was added."));
+}
+
+// A path typed by hand, in the form the runs take (they use only "file=" and "folder=" lines):
+// "folder=" for a folder, that is a path ending in "\" or naming a folder that is there, with the
+// wildcard box's pattern in it, as Select Folder makes it; "folder=" for a name with a wildcard;
+// "file=" for any other full path (a file here or on the machines the plug-in is for). False, and
+// the user told, for a path that is not a full one or whose wildcard the runs would match
+// otherwise.
+bool PathEntryDialog::TypedEntry(const std::string& path, std::string& line) {
+  if (!rt::IsAbsolutePath(path) || rt::HasWildcard(rt::ParentFolder(path))) {
+    Notice(Lang.Or("243", "Type the full path of a file, such as C:\\Temp\\list.txt, or of the files of a folder, such as "
+                          "C:\\Temp\\*.tmp, or choose one and press Select File or Select Folder. Nothing was added:") +
+           "\r\n" + path);
+    return false;
+  }
+  if (rt::EndsWithSlash(path) || (!rt::HasWildcardInName(path) && rt::FolderExists(path))) {
+    if (!Text1.Spelled()) {
+      Unspellable(Below(path, rt::Trim(Marked(Text1))));
+      return false;
+    }
+    std::string wildcard = rt::Trim(Text1.Text());
+    if (!IsOnePattern(wildcard)) {
+      WildcardRefused();
+      return false;
+    }
+    line = "folder=" + Below(path, wildcard);
+  } else if (rt::HasWildcardInName(path)) {
+    if (!IsOnePattern(rt::FileNameOf(path))) {
+      WildcardRefused();
+      return false;
+    }
+    line = "folder=" + path;
+  } else {
+    line = "file=" + path;
+  }
+  return true;
+}
+
 void PathEntryDialog::Unspellable(const std::string& path) {
-  rt::MsgBox(hWnd(),
-             Lang.Or("274",
-                     "Windows cannot spell this name in the plug-in: the entry would erase other files in its place. "
-                     "Nothing was added:") +
-                 "\r\n" + path,
-             PluginEditorWindow::kTitle, MB_OK | MB_ICONEXCLAMATION);
+  Notice(Lang.Or("274", "Windows cannot spell this name in the plug-in: the entry would erase other files in its place. "
+                        "Nothing was added:") +
+         "\r\n" + path);
 }
 
 void PathEntryDialog::Command2_Click() {
@@ -194,12 +280,14 @@ void PathEntryDialog::Command2_Click() {
   }
   std::string path = rt::Trim(WithoutLineBreaks(Text2.Text()));  // one entry is one line of the plug-in
   if (path.empty()) {
-    rt::MsgBox(hWnd(), Lang("185"), PluginEditorWindow::kTitle, MB_OK | MB_ICONEXCLAMATION);
+    Notice(Lang("185"));
     return;
   }
-  std::string kind = Text4.Text();
-  std::string prefix = kind == "1" ? "folder=" : kind == "2" ? "file=" : "";
-  PluginEditor()->List1.AddItem(prefix + path + "," + (Check1.Value() == forms::CheckBox::kChecked ? "1" : "0"));
+  std::string kind = Text4.Text(), line;
+  if (kind == "1") line = "folder=" + path;
+  else if (kind == "2") line = "file=" + path;
+  else if (!TypedEntry(path, line)) return;
+  PluginEditor()->List1.AddItem(line + "," + (Check1.Value() == forms::CheckBox::kChecked ? "1" : "0"));
   Unload();
 }
 

@@ -2,7 +2,8 @@
 // to erase, and adds it as one line to the editor's file list:
 //   file=<path>,<flag>            after "Select File"
 //   folder=<folder>\<wildcard>,<flag>   after "Select Folder"
-//   <typed path>,<flag>          when neither Select button was used
+// A path typed by hand, with neither Select button used, gets the form the runs take: "folder="
+// for a folder or a name with a wildcard, "file=" for any other full path.
 // The flag is "1" when sub-folders are to be cleaned too, "0" when not.
 #pragma once
 
@@ -30,6 +31,7 @@ class PathEntryDialog : public forms::Form {
 
   void Drive1_Change();
   void Dir1_Change();
+  void Dir1_Unopened();
   void Text1_Change();
   void File1_Click();
   void Command3_Click();  // Select File
@@ -43,6 +45,11 @@ class PathEntryDialog : public forms::Form {
  private:
   LanguageTexts Lang;  // from the editor's language box
   void Unspellable(const std::string& path);  // the notice for a name the code page cannot spell
+  void UnspellableFolder(const std::wstring& folder);  // the same for a folder of the list
+  bool RefuseHighlighted();
+  void WildcardRefused();
+  void Notice(const std::string& text);  // a message box with the exclamation icon
+  bool TypedEntry(const std::string& path, std::string& line);
 };
 
 // The one path entry dialog (made on first use; each opening starts from the design state).

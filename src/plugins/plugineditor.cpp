@@ -37,10 +37,10 @@ forms::DefaultInstance<PluginEditorWindow>& PluginEditor() {
   return instance;
 }
 
-std::string CommandLinePath(const std::string& args) {
-  std::string t = rt::Trim(args);
-  if (t.empty()) return "";
-  if (t.size() >= 2 && t.front() == '"' && t.back() == '"' && t.find('"', 1) == t.size() - 1)
+std::wstring CommandLinePath(const std::wstring& args) {
+  std::wstring t = rt::Trim(args);
+  if (t.empty()) return L"";
+  if (t.size() >= 2 && t.front() == L'"' && t.back() == L'"' && t.find(L'"', 1) == t.size() - 1)
     return t.substr(1, t.size() - 2);
   return args;
 }
@@ -141,6 +141,10 @@ PluginEditorWindow::PluginEditorWindow()
     x += 1545;
   }
 
+  // The file dialogs give a name as the system spells it: a letter the code page lacks never
+  // comes back as a look-alike that names another file.
+  Dlg1.SetWide(true);
+
   Command12.Move(-2400, -2400, 1215, 375);  // never seen, never reached by Tab
   Command12.SetVisible(false);
   Text4.SetVisible(false);
@@ -210,11 +214,25 @@ void PluginEditorWindow::SetCaptions() {
   for (controls::chameleonButton* edit : {&Command10, &Command11}) edit->SetCaption(Lang("159"));
 }
 
+// The path as the system gives it (a file opened from Explorer): it is opened by the spelling
+// that names it, or not at all.
 void PluginEditorWindow::OpenCommandLine() {
-  std::string path = CommandLinePath(rt::CommandLineArgs());
+  std::wstring path = CommandLinePath(rt::CommandLineArgsWide());
   if (path.empty()) return;
-  SetCurrentFile(path);
-  ReadPlugin(path);
+  std::string spelled = rt::AnsiPathOf(path);
+  if (spelled.empty()) {
+    Unopenable(path);
+    return;
+  }
+  SetCurrentFile(spelled);
+  ReadPlugin(spelled);
+}
+
+void PluginEditorWindow::Unopenable(const std::wstring& path) {
+  Notice(Lang.Or("240", "This plug-in cannot be opened: Windows cannot spell its name here, and it has no short name "
+                        "that Windows can. Nothing was read:") +
+             "\r" + rt::ToAnsi(path),
+         MB_ICONEXCLAMATION);
 }
 
 void PluginEditorWindow::Form_Unload(int& Cancel) {
@@ -320,8 +338,17 @@ bool PluginEditorWindow::ShowSaveDialog(std::string& chosen) {
   Dlg1.SetDialogTitle(kDialogTitle);
   Dlg1.SetFlags(OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);  // a file that is there goes only when the user agrees
   if (Dlg1.ShowSave() != forms::DialogResult::Ok) return false;
-  if (rt::Trim(Dlg1.FileName()).empty()) {
+  if (rt::Trim(Dlg1.WideFileName()).empty()) {
     Notice("You did not Select output file", 0);
+    return false;
+  }
+  // The file is written by the spelling that names it, or not at all: a look-alike would name
+  // another file, one the dialog never asked about.
+  if (Dlg1.FileName().empty()) {
+    Notice(Lang.Or("241", "The plug-in was not saved: Windows cannot spell this name here, and it has no short name that "
+                          "Windows can. Choose another name:") +
+               "\r" + rt::ToAnsi(Dlg1.WideFileName()),
+           MB_ICONEXCLAMATION);
     return false;
   }
   chosen = Dlg1.FileName();
@@ -346,6 +373,11 @@ void PluginEditorWindow::Command9_Click() {
   Dlg1.SetInitDir("");
   Dlg1.SetFlags(OFN_HIDEREADONLY);  // a name of no file opens a new plug-in of that name
   if (Dlg1.ShowOpen() != forms::DialogResult::Ok) return;
+  // A name without a spelling that names it: nothing is read, and the window stays as it was.
+  if (Dlg1.FileName().empty() && !Dlg1.WideFileName().empty()) {
+    Unopenable(Dlg1.WideFileName());
+    return;
+  }
   Command8_Click();
   std::string path = Dlg1.FileName();
   SetCurrentFile(path);

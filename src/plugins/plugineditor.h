@@ -74,6 +74,7 @@ class PluginEditorWindow : public forms::Form {
  private:
   void SetCaptions();
   void OpenCommandLine();
+  void Unopenable(const std::wstring& path);  // the notice for a name without a spelling here
   void SetCurrentFile(const std::string& path);
   void ReadPlugin(const std::string& path);
   bool ShowSaveDialog(std::string& chosen);
@@ -94,4 +95,4 @@ forms::DefaultInstance<PluginEditorWindow>& PluginEditor();
 
 // The path a command line names: the whole line, or what stands between one pair of enclosing
 // double quotes (as Windows passes a file opened from Explorer); "" for a line of blanks.
-std::string CommandLinePath(const std::string& args);
+std::wstring CommandLinePath(const std::wstring& args);

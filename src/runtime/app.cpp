@@ -33,27 +33,42 @@ std::string ProgramFolder() {
 
 void SetProgramFolder(const std::string& folder) { FolderOverride() = WithoutTrailingSlash(folder); }
 
-std::string CommandLineArgs(const std::string& line) {
+namespace {
+// After the program path (quoted, or up to the first blank) and the blanks that follow it.
+template <class Text>
+Text ArgsOf(const Text& line) {
+  using C = typename Text::value_type;
+  auto blank = [](C c) { return c == C(' ') || c == C('\t'); };
   size_t i = 0;
-  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-  if (i < line.size() && line[i] == '"') {
-    size_t close = line.find('"', i + 1);
-    i = close == std::string::npos ? line.size() : close + 1;
+  while (i < line.size() && blank(line[i])) ++i;
+  if (i < line.size() && line[i] == C('"')) {
+    size_t close = line.find(C('"'), i + 1);
+    i = close == Text::npos ? line.size() : close + 1;
   } else {
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    while (i < line.size() && !blank(line[i])) ++i;
   }
-  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  while (i < line.size() && blank(line[i])) ++i;
   return line.substr(i);
 }
 
-namespace {
 bool g_argsForTests = false;
 std::string g_testArgs;
+std::wstring g_testArgsWide;
 }  // namespace
+
+std::string CommandLineArgs(const std::string& line) { return ArgsOf(line); }
+std::wstring CommandLineArgs(const std::wstring& line) { return ArgsOf(line); }
 
 void SetCommandLineForTests(const std::string& args) {
   g_argsForTests = true;
   g_testArgs = args;
+  g_testArgsWide = ToWide(args);
+}
+
+void SetCommandLineForTests(const std::wstring& args) {
+  g_argsForTests = true;
+  g_testArgs = SystemAnsiSpelling(args);
+  g_testArgsWide = args;
 }
 
 void ClearCommandLineForTests() { g_argsForTests = false; }
@@ -62,6 +77,12 @@ std::string CommandLineArgs() {
   if (g_argsForTests) return g_testArgs;
   const char* line = GetCommandLineA();
   return CommandLineArgs(line ? std::string(line) : std::string());
+}
+
+std::wstring CommandLineArgsWide() {
+  if (g_argsForTests) return g_testArgsWide;
+  const wchar_t* line = GetCommandLineW();
+  return CommandLineArgs(line ? std::wstring(line) : std::wstring());
 }
 
 }  // namespace rt

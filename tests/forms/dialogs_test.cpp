@@ -6,6 +6,7 @@
 
 #include "forms/control.h"
 #include "forms/form.h"
+#include "runtime/files.h"
 #include "runtime/seams.h"
 #include "support/modal.h"
 #include "support/scratch.h"
@@ -239,14 +240,15 @@ TEST(CommonDialog, ASaveDialogAsksBeforeItGivesTheNameOfAFileThatIsThere) {
 // and presses Open (or Save).
 struct FileAnswer {
   std::string title, firstFilter;
-  explicit FileAnswer(std::string typed)
+  explicit FileAnswer(const std::string& typed) : FileAnswer(rt::ToWide(typed)) {}
+  explicit FileAnswer(std::wstring typed)
       : answer([this, typed](HWND dlg) {
           title = ts::TextOf(dlg);
           char filter[256] = "";
           SendMessageA(GetDlgItem(dlg, cmb1), CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(filter));
           firstFilter = filter;
           for (int id : {cmb13, edt1})
-            if (HWND box = GetDlgItem(dlg, id)) SendMessageA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
+            if (HWND box = GetDlgItem(dlg, id)) SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
           PostMessageA(dlg, WM_COMMAND, IDOK, 0);
         }) {
     forms::SetFileDialogHandler(nullptr);
@@ -290,6 +292,34 @@ TEST(CommonDialog, TheRealOpenAndSaveDialogsGiveTheChosenFile) {
   GetCurrentDirectoryA(MAX_PATH, after);
   EXPECT_STREQ(before, after);
   EXPECT_EQ(f.Dlg1.FileName(), dir + "\\new plug-in.vk");
+  f.Unload();
+}
+
+// The wide dialogs give the name back by its letters, and as the ANSI spelling that names that very
+// file (its short form where the code page lacks a letter of it), or none: never a look-alike.
+TEST(CommonDialog, TheWideDialogsGiveTheNameAsTheSystemSpellsIt) {
+  Owner f;
+  const std::wstring dir = rt::ToWide(ts::Scratch() + "\\plugins");
+  const std::wstring there = dir + L"\\\x0416\x0443\x043a.vk", fresh = dir + L"\\\x0e01\x0e02.vk";
+  ts::WriteWideFile(there, "x");
+  f.Show();
+  f.Dlg1.SetWide(true);
+  f.Dlg1.SetCancelError(true);
+  f.Dlg1.SetFilter("*.vk|*.vk");
+  f.Dlg1.SetInitDir(ts::Scratch() + "\\plugins");
+  {
+    FileAnswer a(there);
+    EXPECT_EQ(f.Dlg1.ShowOpen(), forms::DialogResult::Ok);
+  }
+  EXPECT_EQ(f.Dlg1.WideFileName(), there);
+  EXPECT_EQ(f.Dlg1.FileName(), rt::AnsiPathOf(there));
+  EXPECT_EQ(ts::ReadFile(f.Dlg1.FileName()), "x");
+  {
+    FileAnswer a(fresh);
+    EXPECT_EQ(f.Dlg1.ShowSave(), forms::DialogResult::Ok);
+  }
+  EXPECT_EQ(f.Dlg1.WideFileName(), fresh);
+  EXPECT_EQ(f.Dlg1.FileName(), "") << "a file not there yet, of letters no code page here spells";
   f.Unload();
 }
 

@@ -128,7 +128,7 @@ TEST_F(EditorWindow, TheCommandLineNamesThePlugInToOpen) {
       {"\"C:\\a.vk\" \"C:\\b.vk\"", "\"C:\\a.vk\" \"C:\\b.vk\""},  // not one pair: taken whole
       {"\"", "\""},
   };
-  for (const auto& c : cases) EXPECT_EQ(CommandLinePath(c.args), c.path) << c.args;
+  for (const auto& c : cases) EXPECT_EQ(CommandLinePath(rt::ToWide(c.args)), rt::ToWide(c.path)) << c.args;
 
   // Started with a quoted path, the editor opens the file.
   std::string path = Fixture("my demo.vk");
@@ -535,7 +535,7 @@ TEST_F(EditorWindow, AnEditTheCodePageCannotSpellLeavesTheEntry) {
   });
   f.Command10.PerformClick();
   EXPECT_TRUE(answer.Answered());
-  ASSERT_EQ(boxes.size(), 2u) << "the notice, then Cancel's";
+  ASSERT_EQ(boxes.size(), 1u) << "the notice, and nothing after the Cancel it offers";
   EXPECT_EQ(boxes[0].text, "Windows cannot spell some of these letters in the plug-in: the entry would erase another in its "
                            "place. Change them, or press Cancel to keep the entry as it was.");
   EXPECT_EQ(Items(f.List1), (Lines{"file=C:\\Temp\\a.tmp,0"}));

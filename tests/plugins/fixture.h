@@ -31,6 +31,15 @@ inline void InstallEnglish() {
   ASSERT_TRUE(CopyFileA(src.c_str(), (ts::ProgramDir() + "\\lang\\english.ini").c_str(), FALSE)) << src;
 }
 
+// A file dialog's answer: the path as the user chose it, by its letters, or Cancel (std::nullopt).
+struct FileAnswer {
+  FileAnswer(std::nullopt_t) {}
+  FileAnswer(const char* path) : path(rt::ToWide(path)) {}
+  FileAnswer(const std::string& path) : path(rt::ToWide(path)) {}
+  FileAnswer(std::wstring path) : path(std::move(path)) {}
+  std::optional<std::wstring> path;
+};
+
 struct Box {
   std::string text, title;
   UINT icon;  // MB_ICONMASK bits
@@ -50,11 +59,11 @@ class EditorTest : public ::testing::Test {
       boxAnswers.erase(boxAnswers.begin());
       return a;
     });
-    forms::SetFileDialogHandler([this](const forms::FileDialogCall& c) -> std::optional<std::string> {
+    forms::SetWideFileDialogHandler([this](const forms::FileDialogCall& c) -> std::optional<std::wstring> {
       fileDialogs.push_back(c);
       EXPECT_FALSE(fileAnswers.empty()) << "a file dialog nobody answers: " << c.title;
       if (fileAnswers.empty()) return std::nullopt;
-      std::optional<std::string> a = fileAnswers.front();
+      std::optional<std::wstring> a = fileAnswers.front().path;
       fileAnswers.erase(fileAnswers.begin());
       return a;
     });
@@ -89,7 +98,7 @@ class EditorTest : public ::testing::Test {
   std::vector<Box> boxes;
   std::vector<int> boxAnswers;  // the buttons the next boxes are answered with; then OK
   std::vector<forms::FileDialogCall> fileDialogs;
-  std::vector<std::optional<std::string>> fileAnswers;  // one per dialog shown; nullopt: Cancel
+  std::vector<FileAnswer> fileAnswers;  // one per dialog shown
 };
 
 }  // namespace te

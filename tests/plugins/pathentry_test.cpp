@@ -128,9 +128,24 @@ TEST_F(PathEntryTest, TheLinesForAFileAFolderAndATypedPath) {
          d.Text2.SetText(data + "\\b.log");
        },
        "folder=" + data + "\\b.log,0"},
-      {"a path typed by hand, blanks around it",
+      // A path typed by hand gets the form the runs take.
+      {"a file path typed by hand, blanks around it",
        [&](PathEntryDialog& d) { d.Text2.SetText("   C:\\My Files\\list.txt  "); },
-       "C:\\My Files\\list.txt,0"},
+       "file=C:\\My Files\\list.txt,0"},
+      {"a folder typed with its closing \\: the wildcard box's pattern in it",
+       [&](PathEntryDialog& d) {
+         d.Text1.SetText(" *.log ");
+         d.Text2.SetText("C:\\My Files\\");
+       },
+       "folder=C:\\My Files\\*.log,0"},
+      {"a folder that is there, typed without it",
+       [&](PathEntryDialog& d) {
+         d.Check1.SetValue(1);
+         d.Text2.SetText(data + "\\sub");
+       },
+       "folder=" + data + "\\sub\\*.*,1"},
+      {"a name with a wildcard", [&](PathEntryDialog& d) { d.Text2.SetText("C:\\Temp\\*.tmp"); },
+       "folder=C:\\Temp\\*.tmp,0"},
       {"a drive root's folder",
        [&](PathEntryDialog& d) {
          ASSERT_TRUE(d.Dir1.SetPath("C:\\"));
@@ -139,7 +154,7 @@ TEST_F(PathEntryTest, TheLinesForAFileAFolderAndATypedPath) {
        "folder=C:\\*.*,0"},
       {"a line break typed into the entry box goes",
        [&](PathEntryDialog& d) { d.Text2.SetText("C:\\My Files\r\n\\list.txt\r"); },
-       "C:\\My Files\\list.txt,0"},
+       "file=C:\\My Files\\list.txt,0"},
   };
   Lines expected;
   for (const auto& c : cases) {
@@ -172,6 +187,41 @@ TEST_F(PathEntryTest, AWildcardTheEngineWouldMatchOtherwiseIsRefused) {
   d.Text1.SetText(" *.t?p ");
   d.Command4.PerformClick();
   EXPECT_EQ(d.Text2.Text(), data + "\\*.t?p");
+}
+
+// A typed path the runs could not take as it is typed (they use only "file=" and "folder=" lines of
+// full paths, and a folder's one pattern) is refused with a word, never added as a line they skip.
+TEST_F(PathEntryTest, ATypedPathTheRunsCannotTakeIsRefused) {
+  const std::string fullPath = "Type the full path of a file, such as C:\\Temp\\list.txt, or of the files of a folder, "
+                               "such as C:\\Temp\\*.tmp, or choose one and press Select File or Select Folder. Nothing "
+                               "was added:\r\n";
+  const std::string onePattern = "The wildcard must be one pattern such as *.tmp: not empty, no list with ; and none of "
+                                 "\\ / : < > | or a double quote. Nothing was added.";
+  struct Case {
+    const char* typed;
+    const char* wildcard;
+    std::string notice;
+  } cases[] = {
+      {"list.txt", "*.*", fullPath + "list.txt"},
+      {"file=C:\\Temp\\list.txt", "*.*", fullPath + "file=C:\\Temp\\list.txt"},
+      {"\\Temp\\list.txt", "*.*", fullPath + "\\Temp\\list.txt"},
+      {"C:\\*\\list.txt", "*.*", fullPath + "C:\\*\\list.txt"},
+      {"C:\\Temp\\*.tmp;*.log", "*.*", onePattern},
+      {"C:\\Temp\\", "*.tmp;*.log", onePattern},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    boxes.clear();
+    PathEntryDialog& d = Open();
+    d.Text1.SetText(c.wildcard);
+    d.Text2.SetText(c.typed);
+    d.Command2.PerformClick();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, c.notice);
+    EXPECT_TRUE(d.IsLoaded());
+    EXPECT_TRUE(Entries().empty());
+    d.command1.PerformClick();
+  }
 }
 
 // A name the code page cannot spell is listed with "?" in place of its letters: an entry made of it

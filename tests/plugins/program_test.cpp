@@ -132,26 +132,33 @@ TEST_F(Program, TheMainWindowsButtonStartsTheInstalledEditor) {
   CloseAndWait(editor, pid);
 }
 
+// As Explorer starts it: the path quoted, in wide text. A folder name the code page lacks letters of
+// is opened by the short name the system keeps for it.
 TEST_F(Program, AQuotedPathOnTheCommandLineIsOpened) {
   std::string folder = ts::Scratch() + "\\Velk Rezeza Pro";
   Install(folder);
-  std::string plugin = ts::Scratch() + "\\my plug-ins\\demo file.vk";
-  ts::WriteFile(plugin, "Demo title\r\nMorvane\r\nA demo\r\nfiles\r\nfile=C:\\x.txt,0\r\nregistry\r\n");
-  std::string line = "\"" + folder + "\\trelmak.exe\" \"" + plugin + "\"";
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi));
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
-  DWORD pid = 0;
-  HWND editor = FindEditor(folder, pid);
-  ASSERT_NE(editor, nullptr);
-  EXPECT_EQ(pid, pi.dwProcessId);
-  Lines labels = ChildTexts(editor, "Static");
-  EXPECT_NE(std::find(labels.begin(), labels.end(), plugin), labels.end()) << "the current file, without quotes";
-  EXPECT_EQ(ChildTexts(editor, "Edit"), (Lines{"Demo title", "Morvane", "A demo"}));
-  CloseAndWait(editor, pid);
+  for (const wchar_t* sub : {L"my plug-ins", L"\x0416\x0443\x043a"}) {
+    SCOPED_TRACE(rt::ToAnsi(sub));
+    const std::wstring plugin = rt::ToWide(ts::Scratch()) + L"\\" + sub + L"\\demo file.vk";
+    ts::WriteWideFile(plugin, "Demo title\r\nMorvane\r\nA demo\r\nfiles\r\nfile=C:\\x.txt,0\r\nregistry\r\n");
+    std::wstring line = L"\"" + rt::ToWide(folder) + L"\\trelmak.exe\" \"" + plugin + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, rt::ToWide(folder).c_str(), &si, &pi));
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    DWORD pid = 0;
+    HWND editor = FindEditor(folder, pid);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(pid, pi.dwProcessId);
+    Lines labels = ChildTexts(editor, "Static");
+    const std::string shown = rt::AnsiPathOf(plugin);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NE(std::find(labels.begin(), labels.end(), shown), labels.end()) << "the current file, without quotes";
+    EXPECT_EQ(ChildTexts(editor, "Edit"), (Lines{"Demo title", "Morvane", "A demo"}));
+    CloseAndWait(editor, pid);
+  }
 }
 
 // A plug-in written in the editor, through its dialogs and Save As, is listed, ticked and erased
