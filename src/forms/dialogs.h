@@ -96,7 +96,6 @@ class CommonDialog {
 
  private:
   DialogResult Show(bool save);
-  std::optional<std::wstring> ShowNative(bool save, std::string& title);
   Form& owner_;
   std::string name_;
   bool cancelError_ = false, wide_ = false;
