@@ -233,6 +233,16 @@ void Form6::List2_Click() {
 void Form6::chameleonButton1_Click() {
   std::string translation = rt::Trim(Text2.Text());
   if (translation.empty()) return;
+  // A language file is text in the code page: a letter it lacks would be saved as "?" or as a
+  // look-alike. The translation stays in its box, to be changed.
+  if (!Text2.Spelled()) {
+    rt::MsgBox(hWnd(),
+               Lang.Or("230", "Windows cannot spell some of the letters of this translation in a language file: they "
+                              "would be saved as question marks or as other letters. Change them: the translation "
+                              "was not added."),
+               "Velk Rezeza Pro", MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
   std::string key = rt::Trim(Text3.Text());
   if (rt::Trim(Text8.Text()) != "a") {
     // A translation chosen in the list takes the new text and the key of the line now shown.
@@ -329,6 +339,17 @@ std::string Form6::FileText() const {
 void Form6::chameleonButton3_Click() {
   std::string path;
   bool opened = !rt::Trim(Text7.Text()).empty();
+  // The names go into the file as the boxes hold them (the language's name also into its file
+  // name, unless the file opened keeps its own): a letter the code page lacks would be saved as "?"
+  // or as a look-alike. Nothing is written; the boxes and the translations stay as they are.
+  if (!Text5.Spelled() || (!opened && !Text6.Spelled())) {
+    rt::MsgBox(hWnd(),
+               Lang.Or("231", "Windows cannot spell some of the letters of the translator's name or the language's "
+                              "name in a language file: they would be saved as question marks or as other letters. "
+                              "Change them: the language file was not saved."),
+               "Velk Rezeza Pro", MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
   if (opened) {
     // The opened file keeps its name, which becomes the language's name too once it is saved.
     path = rt::JoinPath(LangFolder(), rt::Trim(Text7.Text()));
