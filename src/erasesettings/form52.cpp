@@ -28,11 +28,16 @@ namespace {
 constexpr int kPx = forms::kTwipsPerPixel;
 
 // An entry, trimmed, that the keep file holds and gives back as it was: one line, no longer than
-// its readers take a line to be. An address with a line break would come back as two, and one of
-// more than 64 KiB would make the whole file unreadable.
-bool Keepable(const std::string& entry) {
-  return !entry.empty() && entry.find_first_of("\r\n") == std::string::npos && entry.size() <= rt::kMaxLineLength;
+// its readers take a line to be (in the code page, or as wide text where it is written so). An
+// address with a line break would come back as two, and one of more than 64 KiB would make the
+// whole file unreadable.
+bool Keepable(const std::wstring& entry) {
+  return !entry.empty() && entry.find_first_of(L"\r\n") == std::wstring::npos && entry.size() <= rt::kMaxLineLength &&
+         rt::ToAnsi(entry).size() <= rt::kMaxLineLength;
 }
+
+// An entry of a list by its letters, without blanks at either end.
+std::wstring Letters(const forms::ListBox& list, int i) { return rt::Trim(std::wstring_view(list.WideList(i))); }
 }  // namespace
 
 Form52::Form52()
@@ -155,7 +160,6 @@ void Form52::FillLists() {
     keepListUnread_ = false;
     List1.Clear();
     List2.Clear();
-    exactLines_.clear();
     if (mode == 1) Command1_Click();
     if (mode == 2) Command2_Click();
     if ((mode == 1 || mode == 2) && !ReadKeepList(KeepListFile(mode))) keepListUnread_ = true;
@@ -167,66 +171,63 @@ bool Form52::ReadKeepList(const std::string& path) {
   std::vector<rt::UserLine> lines;
   rt::UserTextRead read = rt::ReadUserText(path, lines);
   if (read == rt::UserTextRead::Unreadable) return false;
-  for (rt::UserLine& line : lines) {
+  for (const rt::UserLine& line : lines) {
     rt::YieldIfDue();
     if (rt::Trim(line.ansi).empty()) continue;
-    int index = List2.AddItem(line.ansi);
-    // A line the code page cannot spell is shown as the program spells it, and keeps its own
-    // letters for the file.
-    if (line.lossy) {
-      exactLines_.push_back(std::move(line.wide));
-      List2.SetItemData(index, static_cast<intptr_t>(exactLines_.size()));
-    }
+    // A line in the code page is shown and kept as the file holds it (a list of an earlier version
+    // keeps what it kept); one saved in letters the code page lacks, by those letters.
+    if (line.lossy) List2.AddWideItem(line.wide);
+    else List2.AddItem(line.ansi);
   }
   return true;
 }
 
-// The "*.txt" cookie files of the Windows Cookies folder.
+// The "*.txt" cookie files of the Windows Cookies folder, by their names' letters.
 void Form52::Command1_Click() {
   std::string cookies = ShellFolderPath(hWnd(), CSIDL_COOKIES);
   if (cookies.empty() || !File1.SetPath(cookies)) return;
-  std::vector<std::string> names = File1.Items();
-  for (const std::string& name : names) {
+  std::vector<rt::FileEntry> files = File1.Entries();
+  for (const rt::FileEntry& file : files) {
     rt::YieldIfDue();
-    List1.AddItem(name);
+    if (file.wide.empty()) List1.AddItem(file.name);
+    else List1.AddWideItem(file.wide);
   }
 }
 
 // The addresses typed into Internet Explorer: the data of the typed-address values, read as the
-// registry holds them and spelled as the program spells every name ("?" for a letter the code page
-// lacks, never a look-alike letter that would make it another address).
+// registry holds them, by their letters (the code page may lack some, and its spelling of two
+// addresses may be one).
 void Form52::Command2_Click() {
   List1.Clear();
   List3.Clear();
   std::vector<reg::WideValue> typed;
   reg::ReadStringValues(HKEY_CURRENT_USER, kTypedUrls, typed);
-  for (const reg::WideValue& v : typed) List3.AddItem(rt::ToAnsi(v.data));
-  std::vector<std::string> addresses = List3.Items();
-  for (const std::string& address : addresses) {
+  for (const reg::WideValue& v : typed) List3.AddWideItem(v.data);
+  for (int i = 0; i < List3.ListCount(); ++i) {
     rt::YieldIfDue();
-    if (!rt::Trim(address).empty()) List1.AddItem(rt::Trim(address));
+    std::wstring address = Letters(List3, i);
+    if (!address.empty()) List1.AddWideItem(address);
   }
 }
 
-// The selected current entries join the keep list, unless it holds them already (compared
-// trimmed, ignoring case); blank entries never, and entries the keep file cannot hold are refused
-// with a word.
+// The selected current entries join the keep list, unless it holds them already (compared by
+// their letters, trimmed, ignoring case); blank entries never, and entries the keep file cannot
+// hold are refused with a word.
 void Form52::orubutton2_Click() {
   if (filling_) return;
   bool refused = false;
   for (int i = 0; i < List1.ListCount(); ++i) {
     rt::YieldIfDue();
     if (!List1.Selected(i)) continue;
-    std::string entry = List1.List(i);
-    std::string t = rt::LCase(rt::Trim(entry));
+    std::wstring t = Letters(List1, i);
     if (t.empty()) continue;
-    if (!Keepable(rt::Trim(entry))) {
+    if (!Keepable(t)) {
       refused = true;
       continue;
     }
     bool kept = false;
-    for (const std::string& k : List2.Items()) kept = kept || rt::LCase(rt::Trim(k)) == t;
-    if (!kept) List2.AddItem(entry);
+    for (int k = 0; k < List2.ListCount() && !kept; ++k) kept = rt::SameName(Letters(List2, k), t);
+    if (!kept) List2.AddWideItem(List1.WideList(i));
   }
   if (refused)
     rt::MsgBox(hWnd(),
@@ -283,16 +284,16 @@ void Form52::orubutton7_Click() {
     std::vector<rt::UserLine> lines;
     for (int i = 0; i < List2.ListCount(); ++i) {
       rt::UserLine line;
-      line.ansi = rt::Trim(List2.List(i));
-      if (line.ansi.empty()) continue;
-      if (!Keepable(line.ansi)) {
+      line.wide = Letters(List2, i);
+      if (line.wide.empty()) continue;
+      if (!Keepable(line.wide)) {
         unkeepable.push_back(i);
         continue;
       }
-      if (intptr_t exact = List2.ItemData(i); exact > 0 && static_cast<size_t>(exact) <= exactLines_.size()) {
-        line.wide = rt::Trim(std::wstring_view(exactLines_[exact - 1]));
-        line.lossy = true;
-      }
+      // Each entry reads back as itself: in the code page as the list holds it (an earlier
+      // version's spelling too), or by its letters where the code page lacks some.
+      line.ansi = rt::Trim(List2.List(i));
+      line.lossy = !List2.Spelled(i);
       lines.push_back(std::move(line));
     }
     if (!unkeepable.empty()) {

@@ -7,8 +7,11 @@
 // The keep-list files: ANSI text, one entry a line, each ended by CR LF, written trimmed and in the
 // order of the list, blank entries never, nor entries with a line break or of more than 64 KiB
 // (Add refuses them, and OK saves no list that holds one); an empty keep list is a file of zero
-// bytes. They are read whatever saved them (see rt::ReadUserText); a list that holds a line the code
-// page cannot spell (from a file saved as Unicode) is written as UTF-8, so that no letter is lost.
+// bytes. They are read whatever saved them (see rt::ReadUserText). Both lists hold each name by its
+// letters (a cookie's file name, a typed address), which they show: a list that keeps a name the
+// code page cannot spell is written as UTF-8, so that it reads back as that very name and never as
+// a spelling ("?" for the letters the code page lacks) that other names share. A line of the code
+// page (an earlier version's list, with such a spelling) is kept as it stands.
 //
 // The lists fill in steps that yield to the message loop (a Cookies folder may hold thousands of
 // files): until both are whole, Add, Delete, Refresh and OK do nothing, and a mode assigned
@@ -36,7 +39,7 @@ class Form52 : public forms::Form {
   controls::chameleonButton chameleonButton1, orubutton11, chameleonButton2, orubutton3;  // Select All, Refresh, Select All, Delete
   controls::chameleonButton orubutton7, orubutton10;  // OK, Cancel
   forms::TextBox Text1;   // the mode
-  forms::ListBox List3;   // working list: the typed addresses, as the program spells them
+  forms::ListBox List3;   // working list: the typed addresses, by their letters
   forms::FileListBox File1;  // working list: the cookie files
 
   void Text1_Change();
@@ -70,9 +73,6 @@ class Form52 : public forms::Form {
   bool filling_ = false;
   int listMode_ = 0;              // the mode the lists were filled for
   bool keepListUnread_ = false;   // its keep file is there but could not be read
-  // The loaded keep-list lines the code page cannot spell, in their own letters; a keep-list entry
-  // shown for one has its number (from 1) as its item data.
-  std::vector<std::wstring> exactLines_;
 };
 
 forms::DefaultInstance<Form52>& KeepListWindow();

@@ -16,6 +16,12 @@ bool LessNoCase(const std::string& a, const std::string& b) {
 int SortedPosition(const std::vector<std::string>& items, const std::string& text) {
   return static_cast<int>(std::upper_bound(items.begin(), items.end(), text, LessNoCase) - items.begin());
 }
+// A list box's own order: by the letters, ignoring case (as the code page's comparison orders the
+// items it spells).
+bool LessNoCase(const std::wstring& a, const std::wstring& b) {
+  return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                        static_cast<int>(b.size())) == CSTR_LESS_THAN;
+}
 }  // namespace
 
 // --- ListBox ----------------------------------------------------------------------------------
@@ -26,7 +32,7 @@ Control::NativeLook ListBox::Look() const {
   DWORD s = LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP | LBS_HASSTRINGS;
   if (multi_ == kSimple) s |= LBS_MULTIPLESEL;
   if (multi_ == kExtended) s |= LBS_EXTENDEDSEL;
-  return {"LISTBOX", s, WS_EX_CLIENTEDGE, ""};
+  return {"LISTBOX", s, WS_EX_CLIENTEDGE, "", true};  // a wide window: it shows every item by its letters
 }
 
 void ListBox::AfterCreate() { PushAll(); }
@@ -35,7 +41,8 @@ void ListBox::PushAll() {
   if (!hwnd_) return;
   SendMessageA(hwnd_, WM_SETREDRAW, FALSE, 0);
   SendMessageA(hwnd_, LB_RESETCONTENT, 0, 0);
-  for (const auto& t : items_) SendMessageA(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t.c_str()));
+  for (int i = 0; i < ListCount(); ++i)
+    SendMessageW(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideList(i).c_str()));
   if (multi_ == kSingle) {
     SendMessageA(hwnd_, LB_SETCURSEL, listIndex_, 0);
   } else {
@@ -47,16 +54,38 @@ void ListBox::PushAll() {
   Invalidate();
 }
 
-int ListBox::AddItem(const std::string& text, int index) {
+int ListBox::AddItem(const std::string& text, int index) { return Insert(text, std::wstring(), index); }
+
+int ListBox::AddWideItem(const std::wstring& text, int index) {
+  bool lossy = false;
+  std::string spelled = rt::ToAnsi(text, &lossy);
+  return Insert(std::move(spelled), lossy ? text : std::wstring(), index);
+}
+
+int ListBox::Insert(std::string text, std::wstring wide, int index) {
   int n = ListCount();
-  if (sorted_) index = SortedPosition(items_, text);
-  else if (index < 0 || index > n) index = n;
-  items_.insert(items_.begin() + index, text);
-  entries_.insert(entries_.begin() + index, Entry{});
+  if (!sorted_) {
+    if (index < 0 || index > n) index = n;
+  } else {
+    const std::wstring letters = wide.empty() ? rt::ToWide(text) : wide;
+    int lo = 0, hi = n;
+    while (lo < hi) {
+      int mid = lo + (hi - lo) / 2;
+      if (LessNoCase(letters, WideList(mid))) hi = mid;
+      else lo = mid + 1;
+    }
+    index = lo;
+  }
+  items_.insert(items_.begin() + index, std::move(text));
+  entries_.insert(entries_.begin() + index, Entry{0, false, std::move(wide)});
   if (listIndex_ >= index) ++listIndex_;
   newIndex_ = index;
-  if (hwnd_) SendMessageA(hwnd_, LB_INSERTSTRING, index, reinterpret_cast<LPARAM>(text.c_str()));
+  PushItem(index);
   return index;
+}
+
+void ListBox::PushItem(int index) const {
+  if (hwnd_) SendMessageW(hwnd_, LB_INSERTSTRING, index, reinterpret_cast<LPARAM>(WideList(index).c_str()));
 }
 
 bool ListBox::RemoveItem(int index) {
@@ -89,13 +118,24 @@ std::string ListBox::List(int index) const {
   return index >= 0 && index < ListCount() ? items_[static_cast<size_t>(index)] : std::string();
 }
 
+std::wstring ListBox::WideList(int index) const {
+  if (index < 0 || index >= ListCount()) return std::wstring();
+  const Entry& e = entries_[static_cast<size_t>(index)];
+  return e.wide.empty() ? rt::ToWide(items_[static_cast<size_t>(index)]) : e.wide;
+}
+
+bool ListBox::Spelled(int index) const {
+  return index < 0 || index >= ListCount() || entries_[static_cast<size_t>(index)].wide.empty();
+}
+
 bool ListBox::SetList(int index, const std::string& text) {
   if (index < 0 || index >= ListCount()) return false;
   items_[static_cast<size_t>(index)] = text;
+  entries_[static_cast<size_t>(index)].wide.clear();
   if (hwnd_) {
     bool sel = multi_ == kSingle ? listIndex_ == index : entries_[static_cast<size_t>(index)].selected;
     SendMessageA(hwnd_, LB_DELETESTRING, index, 0);
-    SendMessageA(hwnd_, LB_INSERTSTRING, index, reinterpret_cast<LPARAM>(text.c_str()));
+    PushItem(index);
     if (sel) {
       if (multi_ == kSingle) SendMessageA(hwnd_, LB_SETCURSEL, index, 0);
       else SendMessageA(hwnd_, LB_SETSEL, TRUE, index);

@@ -24,11 +24,17 @@ class ListBox : public Control {
   int MultiSelect() const { return multi_; }
 
   int AddItem(const std::string& text, int index = -1);  // the index it got (sorted lists decide)
+  // An item by its letters, whatever the code page spells: the list shows it as it is, and List
+  // gives the code page's spelling of it ("?" for a letter the code page lacks, never a look-alike).
+  int AddWideItem(const std::wstring& text, int index = -1);
   int NewIndex() const { return newIndex_; }
   bool RemoveItem(int index);
   void Clear();
   int ListCount() const { return static_cast<int>(items_.size()); }
   std::string List(int index) const;
+  std::wstring WideList(int index) const;  // the item by its letters
+  // Whether the code page spells every letter of the item, so that List is the item itself.
+  bool Spelled(int index) const;
   bool SetList(int index, const std::string& text);
   const std::vector<std::string>& Items() const { return items_; }
   intptr_t ItemData(int index) const;
@@ -54,7 +60,10 @@ class ListBox : public Control {
   struct Entry {
     intptr_t data = 0;
     bool selected = false;
+    std::wstring wide;  // the item's letters, only where the code page cannot spell them all
   };
+  int Insert(std::string text, std::wstring wide, int index);
+  void PushItem(int index) const;
   void PushAll();
   std::vector<std::string> items_;
   std::vector<Entry> entries_;

@@ -233,6 +233,14 @@ void Form6::List2_Click() {
 void Form6::chameleonButton1_Click() {
   std::string translation = rt::Trim(Text2.Text());
   if (translation.empty()) return;
+  // A language file is text in the code page: a letter it lacks would be saved as "?" or as a
+  // look-alike. The translation stays in its box, to be changed.
+  if (!Text2.Spelled()) {
+    Warn(Lang.Or("230", "Windows cannot spell some of the letters of this translation in a language file: they "
+                        "would be saved as question marks or as other letters. Change them: the translation was not "
+                        "added."));
+    return;
+  }
   std::string key = rt::Trim(Text3.Text());
   if (rt::Trim(Text8.Text()) != "a") {
     // A translation chosen in the list takes the new text and the key of the line now shown.
@@ -283,7 +291,7 @@ void Form6::chameleonButton11_Click() {
                            "section [001] with texts under the keys 001 to 300. A save replaces it only when you agree:")
           : Lang.Or("252", "Part of this file cannot be read as text: a save would keep only the texts shown here. "
                            "It replaces the file only when you agree:");
-  rt::MsgBox(hWnd(), text + "\r\n" + chosen, "Velk Rezeza Pro", MB_OK | MB_ICONEXCLAMATION);
+  Warn(text + "\r\n" + chosen);
 }
 
 std::string Form6::FileText() const {
@@ -329,6 +337,15 @@ std::string Form6::FileText() const {
 void Form6::chameleonButton3_Click() {
   std::string path;
   bool opened = !rt::Trim(Text7.Text()).empty();
+  // The names go into the file as the boxes hold them (the language's name also into its file
+  // name, unless the file opened keeps its own): a letter the code page lacks would be saved as "?"
+  // or as a look-alike. Nothing is written; the boxes and the translations stay as they are.
+  if (!Text5.Spelled() || (!opened && !Text6.Spelled())) {
+    Warn(Lang.Or("231", "Windows cannot spell some of the letters of the translator's name or the language's name "
+                        "in a language file: they would be saved as question marks or as other letters. Change them: "
+                        "the language file was not saved."));
+    return;
+  }
   if (opened) {
     // The opened file keeps its name, which becomes the language's name too once it is saved.
     path = rt::JoinPath(LangFolder(), rt::Trim(Text7.Text()));
@@ -338,7 +355,7 @@ void Form6::chameleonButton3_Click() {
       std::string text = Lang("293");
       if (rt::Trim(text).empty())
         text = "Type the name of the language first. It becomes the file's name, so it cannot hold \\ / : * ? \" < > |.";
-      rt::MsgBox(hWnd(), text, "Velk Rezeza Pro", MB_OK | MB_ICONEXCLAMATION);
+      Warn(text);
       return;
     }
     path = rt::JoinPath(LangFolder(), IsIniName(name) ? name : name + ".ini");
@@ -371,8 +388,10 @@ void Form6::chameleonButton3_Click() {
   } else {
     std::string text = Lang("290");
     if (rt::Trim(text).empty()) text = "The language file could not be written. The file that was there is unchanged:";
-    rt::MsgBox(hWnd(), text + "\r\n" + path, "Velk Rezeza Pro", MB_OK | MB_ICONEXCLAMATION);
+    Warn(text + "\r\n" + path);
   }
 }
 
 void Form6::chameleonButton2_Click() { Unload(); }
+
+void Form6::Warn(const std::string& text) { rt::MsgBox(hWnd(), text, "Velk Rezeza Pro", MB_OK | MB_ICONEXCLAMATION); }

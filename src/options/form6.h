@@ -67,6 +67,7 @@ class Form6 : public forms::Form {
 
  private:
   LanguageTexts Lang{LanguageFileName};  // the language set for the program
+  void Warn(const std::string& text);  // a notice of something the window did not do
   // What the opened file holds besides the texts the list shows, which a save writes back: the
   // lines before its first section (but this editor's own header), the lines of section "001" that
   // hold no text of a key the program knows, the other sections, and each text's line as the file

@@ -294,7 +294,9 @@ bool KeepLineNames(const UserLine& line, std::wstring_view name) {
     std::string_view a = cut ? TrimEndBlanksAndTabs(ansi) : ansi;
     std::wstring_view w = cut ? TrimEndBlanksAndTabs(wide) : wide;
     std::wstring_view u = cut ? TrimEndBlanksAndTabs(utf8) : utf8;
-    if (!a.empty() && KeepLineNames(a, name)) return true;
+    // A line saved in letters the code page lacks names what those letters spell, never what its
+    // code-page spelling ("?" for them) would also name.
+    if (!line.lossy && !a.empty() && KeepLineNames(a, name)) return true;
     if (!w.empty() && SameName(w, name)) return true;
     if (!u.empty() && SameName(u, name)) return true;
   }

@@ -135,7 +135,9 @@ bool ParseUserText(std::string_view bytes, std::vector<UserLine>& lines, TextFor
 // aside: by its code-page text (KeepLineNames, files.h), by its wide text, or by the text it spells
 // as UTF-8; each of them also without its trailing blanks and tabs, which no such name ends in. A
 // leading blank counts (a name may begin with one), and a line that is blank names nothing.
-// Keeping one too many is safe, losing a kept one is not.
+// Keeping one too many is safe, losing a kept one is not: a line of the code page (as earlier
+// versions wrote them) names every name it may stand for. A line saved in letters the code page
+// lacks (`lossy`) names only the name of those letters, not others that share its spelling.
 bool KeepLineNames(const UserLine& line, std::wstring_view name);
 
 // The line without blanks (spaces) at either end, in each of its forms.

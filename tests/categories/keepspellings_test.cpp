@@ -1,9 +1,12 @@
 // Cookies and typed addresses kept under names whose letters the code page may lack. Two programs
 // hold this file and run it under their own code page: categories_tests under 1252 (no "Ł", no
 // "ソ"; "Ł" spelled "L" by the system's ANSI calls) and codepage_tests under 932 (no "Ł", no "ë";
-// "ë" spelled "e"). What the keep-list window listed and the user kept comes through an erase run
-// as it was, and so does what a keep list names as the system's ANSI calls spell it (a list another
-// program wrote); the neighbours go, and no kept address comes back with its letters changed.
+// "ë" spelled "e"); neither has Hangul, so both spell "한국" and "서울" alike. What the
+// keep-list window listed and the user kept comes through an erase run as it was, and a name that
+// only shares its spelling with a kept one goes. A keep list that names a name as the system's ANSI
+// calls spell it (a list another program wrote) or as earlier versions of the window did ("?" for
+// a letter the code page lacks) keeps it as ever, and the names spelled alike with it; the
+// neighbours go, and no kept address comes back with its letters changed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +18,10 @@
 
 namespace {
 
-const std::wstring kUsers[] = {L"\u0141ukasz", L"Zo\u00eb", L"\u30bd\u30e9", L"plain"};
+const std::wstring kUsers[] = {L"\u0141ukasz", L"Zo\u00eb", L"\u30bd\u30e9", L"plain", L"\ud55c\uad6d"};
+// A user whose name the code page spells as it spells a kept one's, and whose traces the user did
+// not keep.
+const std::wstring kTwin = L"\uc11c\uc6b8";
 
 // How the system's own ANSI calls spell a name (a look-alike letter where the code page has one).
 std::string SystemSpelling(const std::wstring& wide) {
@@ -74,21 +80,46 @@ class KeepSpellings : public ie::CookiesTest {
   std::wstring Cookie(const std::wstring& user, const wchar_t* site) {
     return rt::ToWide(folder) + L"\\" + user + L"@" + site + L"[1].txt";
   }
-  // The user keeps, in the keep-list window of a mode, every current entry that holds `kept`.
-  static void KeepInTheWindow(const char* mode, const std::string& kept) {
+  // The user keeps, in the keep-list window of a mode, the current entries of these names.
+  static void KeepInTheWindow(const char* mode, const std::vector<std::wstring>& names) {
     Form52& k = KeepListWindow().Get();
     k.Load();
     k.Show();
     k.Text1.SetText(mode);
-    for (int i = 0; i < k.List1.ListCount(); ++i) k.List1.SetSelected(i, k.List1.List(i).find(kept) != std::string::npos);
+    for (int i = 0; i < k.List1.ListCount(); ++i) {
+      const std::wstring entry = k.List1.WideList(i);
+      k.List1.SetSelected(i, std::find(names.begin(), names.end(), entry) != names.end());
+    }
     k.orubutton2.PerformClick();
     k.orubutton7.PerformClick();
     EXPECT_FALSE(k.IsLoaded()) << "saved";
   }
-  static void KeepAsTheSystemSpells(const char* file, const std::vector<std::wstring>& names) {
+  // A keep list in the code page, each name spelled as `spell` spells it.
+  static void KeepSpelled(const char* file, const std::vector<std::wstring>& names,
+                          const std::function<std::string(const std::wstring&)>& spell) {
     std::string lines;
-    for (const std::wstring& n : names) lines += SystemSpelling(n) + "\r\n";
+    for (const std::wstring& n : names) lines += spell(n) + "\r\n";
     ts::WriteFile(ts::ProgramDir() + "\\" + file, lines);
+  }
+  // The ways a name comes onto a keep list, and whether the twin, spelled alike, is kept with it.
+  struct Way {
+    const char* what;
+    std::function<void()> keep;
+    bool twinKept;
+  };
+  static std::vector<Way> Ways(const char* mode, const char* file, const std::vector<std::wstring>& kept) {
+    auto shown = [](const std::wstring& n) { return rt::ToAnsi(n); };
+    return {
+        {"kept in the keep-list window", [=] { KeepInTheWindow(mode, kept); }, false},
+        {"named as the system's ANSI calls spell them", [=] { KeepSpelled(file, kept, SystemSpelling); }, true},
+        {"named as an earlier version of the window spelled them", [=] { KeepSpelled(file, kept, shown); }, true},
+        {"an earlier version's list, with a name kept in the window since",
+         [=] {
+           KeepSpelled(file, std::vector<std::wstring>(kept.begin() + 1, kept.end()), shown);
+           KeepInTheWindow(mode, {kept.front()});
+         },
+         true},
+    };
   }
   void Erase(const char* code) {
     MainFormInstance().Reset();
@@ -103,46 +134,45 @@ class KeepSpellings : public ie::CookiesTest {
 TEST_F(KeepSpellings, KeptCookiesComeThroughWhateverTheCodePageLacks) {
   std::vector<std::wstring> kept;
   for (const std::wstring& u : kUsers) kept.push_back(u + L"@keep[1].txt");
-  const std::pair<const char*, std::function<void()>> ways[] = {
-      {"kept in the keep-list window", [] { KeepInTheWindow("1", "@keep"); }},
-      {"named as the system's ANSI calls spell them", [&] { KeepAsTheSystemSpells("cookies.vel", kept); }},
-  };
-  for (const auto& [what, keep] : ways) {
-    SCOPED_TRACE(what);
+  for (const Way& way : Ways("1", "cookies.vel", kept)) {
+    SCOPED_TRACE(way.what);
     for (const std::wstring& u : kUsers) {
       WriteWide(Cookie(u, L"keep"), "kept");
       WriteWide(Cookie(u, L"gone"), "gone");
     }
+    WriteWide(Cookie(kTwin, L"keep"), "twin");
     DeleteFileA((ts::ProgramDir() + "\\cookies.vel").c_str());
-    keep();
+    way.keep();
     Erase("1");
     for (const std::wstring& u : kUsers) {
       SCOPED_TRACE(rt::ToAnsi(u));
       EXPECT_EQ(ReadWide(Cookie(u, L"keep")), "kept");
       EXPECT_EQ(ReadWide(Cookie(u, L"gone")), "(missing)");
     }
+    EXPECT_EQ(ReadWide(Cookie(kTwin, L"keep")), way.twinKept ? "twin" : "(missing)") << "spelled as a kept one";
+    DeleteFileW(Cookie(kTwin, L"keep").c_str());
   }
 }
 
 TEST_F(KeepSpellings, KeptTypedAddressesComeBackAsTheyWereTyped) {
   std::vector<std::wstring> kept;
   for (const std::wstring& u : kUsers) kept.push_back(L"http://" + u + L".example/");
-  std::sort(kept.begin(), kept.end());
-  const std::pair<const char*, std::function<void()>> ways[] = {
-      {"kept in the keep-list window", [] { KeepInTheWindow("2", ".example/"); }},
-      {"named as the system's ANSI calls spell them", [&] { KeepAsTheSystemSpells("url.vel", kept); }},
-  };
-  for (const auto& [what, keep] : ways) {
-    SCOPED_TRACE(what);
+  const std::wstring twin = L"http://" + kTwin + L".example/";
+  for (const Way& way : Ways("2", "url.vel", kept)) {
+    SCOPED_TRACE(way.what);
     int n = 0;
     for (const std::wstring& u : kUsers) {
       Type(L"url" + std::to_wstring(++n), L"http://" + u + L".example/");
       Type(L"url" + std::to_wstring(++n), L"http://" + u + L".gone/");
     }
+    Type(L"url" + std::to_wstring(++n), twin);
     DeleteFileA((ts::ProgramDir() + "\\url.vel").c_str());
-    keep();
+    way.keep();
     Erase("0");
-    EXPECT_EQ(TypedAddresses(), kept);
+    std::vector<std::wstring> expected = kept;
+    if (way.twinKept) expected.push_back(twin);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(TypedAddresses(), expected);
   }
 }
 

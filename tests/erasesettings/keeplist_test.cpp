@@ -11,6 +11,29 @@ using es::Lines;
 using namespace std::string_literals;
 using es::SettingsWindowTest;
 
+// The entries of a shown list as its window shows them, by their letters.
+std::vector<std::wstring> Shown(const forms::ListBox& list) {
+  std::vector<std::wstring> shown;
+  EXPECT_NE(list.hWnd(), nullptr);
+  for (int i = 0; i < list.ListCount(); ++i) {
+    std::wstring text(static_cast<size_t>(SendMessageW(list.hWnd(), LB_GETTEXTLEN, i, 0)) + 1, L'\0');
+    text.resize(static_cast<size_t>(SendMessageW(list.hWnd(), LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()))));
+    EXPECT_EQ(text, list.WideList(i)) << "the window shows what the list holds";
+    shown.push_back(std::move(text));
+  }
+  return shown;
+}
+
+// An address typed into Internet Explorer, as it keeps it: in its own letters.
+void Typed(const std::wstring& name, const std::wstring& address) {
+  HKEY k;
+  const std::wstring key = rt::ToWide(Form52::kTypedUrls);
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &k, nullptr), ERROR_SUCCESS);
+  RegSetValueExW(k, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(address.c_str()),
+                 static_cast<DWORD>((address.size() + 1) * sizeof(wchar_t)));
+  RegCloseKey(k);
+}
+
 class KeepList : public SettingsWindowTest {
  protected:
   void SetUp() override {
@@ -200,24 +223,97 @@ TEST_F(KeepList, AKeepListSavedInAnyEditorLosesNoEntry) {
   struct Case {
     const char* what;
     std::string bytes;
-    Lines shown;
+    std::vector<std::wstring> shown;
     std::string written;
   } cases[] = {
-      {"LF", "user@a.txt\nuser@b.txt\n", {"user@a.txt", "user@b.txt"}, "user@a.txt\r\nuser@b.txt\r\n"},
-      {"UTF-8 with its mark", "\xEF\xBB\xBFzo\xC3\xAB@a.txt\r\n", {"zo\xEB@a.txt"}, "zo\xEB@a.txt\r\n"},
+      {"LF", "user@a.txt\nuser@b.txt\n", {L"user@a.txt", L"user@b.txt"}, "user@a.txt\r\nuser@b.txt\r\n"},
+      {"UTF-8 with its mark", "\xEF\xBB\xBFzo\xC3\xAB@a.txt\r\n", {L"zo\u00EB@a.txt"}, "zo\xEB@a.txt\r\n"},
       {"UTF-16, a letter the code page lacks", "\xFF\xFE\xBD\x30@\0a\0.\0t\0x\0t\0\r\0\n\0u\0@\0b\0\n\0"s,
-       {"?@a.txt", "u@b"}, "\xEF\xBB\xBF\xE3\x82\xBD@a.txt\r\nu@b\r\n"},
+       {L"u@b", L"\u30BD@a.txt"}, "\xEF\xBB\xBFu@b\r\n\xE3\x82\xBD@a.txt\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ts::WriteFile(File("cookies.vel"), c.bytes);
     Form52& k = View(1);
-    EXPECT_EQ(k.List2.Items(), c.shown);
+    EXPECT_EQ(Shown(k.List2), c.shown);
     k.orubutton7.PerformClick();
     EXPECT_FALSE(KeepListWindow().IsLoaded());
     EXPECT_EQ(ts::ReadFile(File("cookies.vel")), c.written);
     ErasingSettings()->chameleonButton4.PerformClick();
   }
+}
+
+// Each cookie's file name and each typed address by its letters: the current list shows it, Add
+// keeps the one chosen and never another that the code page spells alike, and OK writes it so
+// that it reads back as itself (in the code page where it spells it, else as UTF-8), unsaid.
+TEST_F(KeepList, EachNameIsShownKeptAndWrittenByItsLetters) {
+  CollectNotices();
+  const std::wstring mail = L"\u043F\u043E\u0447\u0442\u0430", parcel = L"\u043F\u0430\u043A\u0435\u0442";
+  const std::string mail8 = "\xD0\xBF\xD0\xBE\xD1\x87\xD1\x82\xD0\xB0";
+  struct Case {
+    const char* what;
+    int mode;
+    std::vector<std::wstring> current;  // on the machine, in the list's order
+    std::wstring chosen;                // the one the user keeps
+    std::string written;                // the keep file then
+  } cases[] = {
+      {"plain", 1, {L"user@site.txt"}, L"user@site.txt", "user@site.txt\r\n"},
+      {"a letter of the code page", 1, {L"zo\u00E9@site.txt"}, L"zo\u00E9@site.txt", "zo\xE9@site.txt\r\n"},
+      {"letters the code page lacks", 1, {L"\u0416\u65E5@site.txt"}, L"\u0416\u65E5@site.txt",
+       "\xEF\xBB\xBF\xD0\x96\xE6\x97\xA5@site.txt\r\n"},
+      {"two names the code page spells alike", 1, {parcel + L"@site.txt", mail + L"@site.txt"}, mail + L"@site.txt",
+       "\xEF\xBB\xBF" + mail8 + "@site.txt\r\n"},
+      {"a plain address", 2, {L"http://plain.example/"}, L"http://plain.example/", "http://plain.example/\r\n"},
+      {"an address with a letter of the code page", 2, {L"http://caf\u00E9.example/"}, L"http://caf\u00E9.example/",
+       "http://caf\xE9.example/\r\n"},
+      {"two addresses the code page spells alike", 2,
+       {L"http://" + parcel + L".example/", L"http://" + mail + L".example/"}, L"http://" + mail + L".example/",
+       "\xEF\xBB\xBFhttp://" + mail8 + ".example/\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int n = 0;
+    for (const std::wstring& name : c.current) {
+      if (c.mode == 1) CloseHandle(CreateFileW((rt::ToWide(cookies_) + L"\\" + name).c_str(), GENERIC_WRITE, 0, nullptr,
+                                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+      else Typed(L"url" + std::to_wstring(++n), name);
+    }
+    const char* file = c.mode == 1 ? "cookies.vel" : "url.vel";
+    Form52& k = View(c.mode);
+    EXPECT_EQ(Shown(k.List1), c.current);
+    for (int i = 0; i < k.List1.ListCount(); ++i) k.List1.SetSelected(i, k.List1.WideList(i) == c.chosen);
+    k.orubutton2.PerformClick();
+    EXPECT_EQ(Shown(k.List2), std::vector<std::wstring>{c.chosen});
+    k.orubutton7.PerformClick();
+    EXPECT_EQ(ts::ReadFile(File(file)), c.written);
+    // Opened again, the window shows the kept one as itself.
+    EXPECT_EQ(Shown(View(c.mode).List2), std::vector<std::wstring>{c.chosen});
+    KeepListWindow()->orubutton10.PerformClick();
+    ErasingSettings()->chameleonButton4.PerformClick();
+    rt::DeleteTree(cookies_);
+    rt::CreateFolder(cookies_);
+    RegDeleteTreeA(HKEY_CURRENT_USER, Form52::kTypedUrls);
+    DeleteFileA(File(file).c_str());
+  }
+  EXPECT_TRUE(notices.empty());
+}
+
+// A keep list of an earlier version holds names as the code page spells them ("?" for a letter it
+// lacks, or a look-alike letter): each line is shown and written back as it stands, so it keeps
+// what it kept, beside a name kept by its letters since.
+TEST_F(KeepList, AnEarlierVersionsKeepListKeepsItsLinesAsTheyStand) {
+  const std::wstring mail = L"http://\u043F\u043E\u0447\u0442\u0430.example/";
+  Typed(L"url1", mail);
+  Typed(L"url2", L"http://\u043F\u0430\u043A\u0435\u0442.example/");
+  ts::WriteFile(File("url.vel"), "http://?????.example/\r\nhttp://Lukasz.example/\r\n");
+  Form52& k = View(2);
+  EXPECT_EQ(Shown(k.List2), (std::vector<std::wstring>{L"http://?????.example/", L"http://Lukasz.example/"}));
+  for (int i = 0; i < k.List1.ListCount(); ++i) k.List1.SetSelected(i, k.List1.WideList(i) == mail);
+  k.orubutton2.PerformClick();
+  k.orubutton7.PerformClick();
+  EXPECT_EQ(ts::ReadFile(File("url.vel")),
+            "\xEF\xBB\xBFhttp://?????.example/\r\nhttp://Lukasz.example/\r\n"
+            "http://\xD0\xBF\xD0\xBE\xD1\x87\xD1\x82\xD0\xB0.example/\r\n");
 }
 
 TEST_F(KeepList, OneModesEntriesNeverLandInTheOtherModesFile) {

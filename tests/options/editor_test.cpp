@@ -24,12 +24,16 @@ class Editor : public opt::AnsweringTest {
     Open().chameleonButton12_Click();
     return LanguageEditor().Get();
   }
-  // Chooses the source line of a key, types a translation and adds it.
-  static void Translate(Form6& e, const std::string& key, const std::string& text) {
+  // Chooses the source line of a key.
+  static void Choose(Form6& e, const std::string& key) {
     const auto& keys = e.List20.Items();
     auto it = std::find(keys.begin(), keys.end(), key);
     ASSERT_NE(it, keys.end()) << key;
     e.List1.SetListIndex(static_cast<int>(it - keys.begin()));
+  }
+  // Chooses the source line of a key, types a translation and adds it.
+  static void Translate(Form6& e, const std::string& key, const std::string& text) {
+    Choose(e, key);
     e.Text2.SetText(text);
     e.chameleonButton1_Click();
   }
@@ -135,6 +139,88 @@ TEST_F(Editor, ALanguageNameThatIsNoFileNameIsRefused) {
   rt::ListFolder(ts::ProgramDir() + "\\lang", "*", rt::ListWhat::Both, files);
   EXPECT_EQ(files.size(), 1u) << "english.ini alone";
   EXPECT_FALSE(ts::Exists(ts::ProgramDir() + "\\evil.ini"));
+}
+
+// A language file is text in the code page: a letter it lacks is never saved as "?" or as a
+// look-alike. A translation that holds one is refused at Add, a translator's or language's name at
+// Save, with a word; the text stays in its box for the user to change, and nothing else of the
+// work is lost: the other translations are saved, or, when the save was refused, saved with the
+// changed name.
+TEST_F(Editor, LettersTheCodePageLacksAreRefusedAndNothingIsLost) {
+  const std::string added = LangText("english.ini", "230"), saved = LangText("english.ini", "231");
+  ASSERT_FALSE(added.empty());
+  ASSERT_FALSE(saved.empty());
+  struct Case {
+    const char* what;
+    forms::TextBox Form6::*box;
+    const char* key;  // where the box's text is saved
+    std::wstring typed;
+    const std::string* refusal;  // null: taken
+  } cases[] = {
+      {"a plain translation", &Form6::Text2, "003", L"Probar", nullptr},
+      {"a translation with a letter of the code page", &Form6::Text2, "003", L"D\u00E9marrer", nullptr},
+      {"a translation with letters the code page lacks", &Form6::Text2, "003", L"D\u00E9marrer \u0416 \u65E5", &added},
+      {"a translation with a letter the code page spells alike", &Form6::Text2, "003", L"\u0141\u00F3d\u017A", &added},
+      {"the translator's name with a letter of the code page", &Form6::Text5, "145", L"J\u00F6rg", nullptr},
+      {"the translator's name with letters the code page lacks", &Form6::Text5, "145",
+       L"J\u00F6rg \u0416\u0443\u043A\u043E\u0432", &saved},
+      {"the language's name with a letter of the code page", &Form6::Text6, "146", L"Fran\u00E7ais", nullptr},
+      {"the language's name with letters the code page lacks", &Form6::Text6, "146",
+       L"\u0420\u0443\u0441\u0441\u043A\u0438\u0439", &saved},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    notices.clear();
+    Form6& e = OpenEditor();
+    e.Text5.SetText("Ana");
+    e.Text6.SetText("Spanish");
+    Translate(e, "002", "Borrar");
+    Translate(e, "145", "-");
+    Translate(e, "146", "-");
+    forms::TextBox& box = e.*c.box;
+    const bool translation = c.box == &Form6::Text2;
+    if (translation) Choose(e, "003");
+    box.SetWideText(c.typed);
+    if (translation) e.chameleonButton1_Click();
+    e.chameleonButton3_Click();
+    const std::string name = c.box == &Form6::Text6 && !c.refusal ? rt::ToAnsi(c.typed) : "Spanish";
+    if (!c.refusal) {
+      EXPECT_EQ(notices, std::vector<std::string>{"The language file has been saved:\r\n" + Lang(name + ".ini")});
+      EXPECT_EQ(rt::ToWide(LangText(name + ".ini", c.key)), c.typed) << "saved as typed";
+    } else if (c.refusal == &added) {
+      // The translation is not added: it stays to be changed, under the line it translates, and
+      // the others are saved.
+      EXPECT_EQ(notices, (std::vector<std::string>{added, "The language file has been saved:\r\n" + Lang(name + ".ini")}));
+      EXPECT_EQ(box.WideText(), c.typed) << "the refused text stays in its box";
+      EXPECT_EQ(e.List3.Items(), (std::vector<std::string>{"002", "145", "146"}));
+      EXPECT_EQ(LangText("Spanish.ini", "002"), "Borrar");
+      EXPECT_EQ(LangText("Spanish.ini", "003"), "");
+      box.SetText("Demarrer");
+      e.chameleonButton1_Click();
+      EXPECT_EQ(e.List2.List(3), "Demarrer");
+      EXPECT_EQ(e.List3.List(3), "003");
+    } else {
+      // Nothing is written; once the name is changed, the whole work is saved.
+      EXPECT_EQ(notices, std::vector<std::string>{saved});
+      EXPECT_EQ(box.WideText(), c.typed) << "the refused text stays in its box";
+      EXPECT_FALSE(ts::Exists(Lang("Spanish.ini")));
+      box.SetText(c.box == &Form6::Text6 ? "Spanish" : "Ana");
+      e.chameleonButton3_Click();
+      EXPECT_EQ(LangText("Spanish.ini", "002"), "Borrar");
+    }
+    DeleteFileA(Lang(name + ".ini").c_str());
+    e.chameleonButton2_Click();
+  }
+  // Editing a chosen translation: refused the same, the entry as it was and still chosen.
+  Form6& e = OpenEditor();
+  Translate(e, "002", "Borrar");
+  notices.clear();
+  e.List2.SetListIndex(0);
+  e.Text2.SetWideText(L"\u65E5");
+  e.chameleonButton1_Click();
+  EXPECT_EQ(notices, std::vector<std::string>{added});
+  EXPECT_EQ(e.List2.List(0), "Borrar");
+  EXPECT_EQ(e.Text8.Text(), "0");
 }
 
 TEST_F(Editor, EditingAChosenTranslation) {

@@ -389,7 +389,8 @@ TEST(UserText, AnExactReadingRefusesALineTheCodePageCannotSpell) {
 }
 
 // A keep line names a name by any of its forms, also without the blanks and tabs an editor left at
-// its end; a leading blank counts, and a blank line names nothing.
+// its end; a leading blank counts, and a blank line names nothing. A line in letters the code page
+// lacks names only the name of those letters; a line of the code page every name it spells.
 TEST(UserText, AKeepLineNamesTheNameItSpellsWhateverSavedIt) {
   struct Case {
     const char* what;
@@ -408,6 +409,8 @@ TEST(UserText, AKeepLineNamesTheNameItSpellsWhateverSavedIt) {
       {"utf-8 with its mark", "\xEF\xBB\xBFzo\xC3\xAB@a[1].txt", L"zo\u00EB@a[1].txt", true},
       {"utf-16, a letter the code page lacks", Utf16(L"\u30BD@a[1].txt\t"), L"\u30BD@a[1].txt", true},
       {"utf-16, another name", Utf16(L"\u30BD@a[1].txt"), L"\u30BD@b[1].txt", false},
+      {"utf-16, a name the code page spells alike", Utf16(L"\u30BD@a[1].txt"), L"\u30BE@a[1].txt", false},
+      {"code page, the spelling of both", "?@a[1].txt", L"\u30BE@a[1].txt", true},
       {"blank", " \t", L"", false},
   };
   for (const Case& c : cases) {
