@@ -104,30 +104,23 @@ void ListOrEraseFiles(RunContext& run, rt::FileWalk& walk, bool erase, bool clea
   run.AddFileSize(bytes);
 }
 
-void t3(RunContext& run) {
-  run.AddDetailRow(kRecentSummary + RunContext::RowEnd(true, "  "));
-  run.AddRegCount(1);
-  std::string folder = RecentFolder();
-  if (folder.empty()) return;
-  const rt::WalkRoot root(folder);
-  ListOrEraseFiles(run, FolderFiles(run.Lists().folderFiles, folder), root, false, false, kRecentRow, "  ");
-}
-
-void c3(RunContext& run) {
+// The keys first, deleted with their sub-keys (one per file type on newer systems); the test
+// routine says what that would come to, as far as a look can tell. Then the files.
+void RecentDocuments(RunContext& run, bool erase) {
   bool ok = true;
-  for (const char* key : kRecentDocsKeys) {
-    // Fixed paths, deleted with their sub-keys (one per file type on newer systems).
-    LONG r = RegDeleteTreeA(HKEY_CURRENT_USER, key);
-    if (r == ERROR_SUCCESS) r = RegDeleteKeyA(HKEY_CURRENT_USER, key);
-    ok = ok && rt::Gone(r);
-  }
+  for (const char* key : kRecentDocsKeys)
+    ok = rt::Gone(erase ? DeleteRegKey(HKEY_CURRENT_USER, key) : CheckRegKey(HKEY_CURRENT_USER, key)) && ok;
   run.AddDetailRow(kRecentSummary + RunContext::RowEnd(ok, "  "));
   if (ok) run.AddRegCount(1);
   std::string folder = RecentFolder();
   if (folder.empty()) return;
   const rt::WalkRoot root(folder);
-  ListOrEraseFiles(run, FolderFiles(run.Lists().folderFiles, folder), root, true, false, kRecentRow, "  ");
+  ListOrEraseFiles(run, FolderFiles(run.Lists().folderFiles, folder), root, erase, false, kRecentRow, "  ");
 }
+
+void t3(RunContext& run) { RecentDocuments(run, false); }
+
+void c3(RunContext& run) { RecentDocuments(run, true); }
 
 void t4(RunContext& run) { run.AddDetailRow(kRecycleRow + RunContext::RowEnd(true, "  ")); }
 

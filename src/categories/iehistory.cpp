@@ -44,13 +44,14 @@ std::string UserBranch() {
   return name + "\\";
 }
 
+// Each sub-key goes with what lies below it; the test routine says what that would come to, as far
+// as a look can tell.
 void InternetHistory(RunContext& run, const std::string& root, const std::string& branch, bool erase) {
   for (const std::string& name : HistorySubKeys(root, branch, run.Lists().subKeys)) {
     rt::YieldIfDue();
     bool ok = true;
-    if (erase) {
-      for (const char* key : {kKey40, kKey50, kKey60}) ok = rt::Gone(fDeleteKey(root, branch + key, name)) && ok;
-    }
+    for (const char* key : {kKey40, kKey50, kKey60})
+      ok = rt::Gone(erase ? fDeleteKey(root, branch + key, name) : CheckDeleteKey(root, branch + key, name)) && ok;
     if (ok) run.AddRegCount(1);
     run.AddDetailRow(kHistoryRow + name + RunContext::RowEnd(ok, "  "));
   }

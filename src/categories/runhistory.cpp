@@ -19,19 +19,21 @@ const char* const kExplorerBarKeys[] = {
 };
 const char kRunRow[] = "Windows Start Run History";
 const char kFindRow[] = "Windows Start Find History ";
-}  // namespace
 
-void t1(RunContext& run) {
-  run.AddDetailRow(kRunRow + RunContext::RowEnd(true, "  "));
-  run.AddRegCount(1);
-}
-
-void c1(RunContext& run) {
+// The test routine says what the erase would come to, as far as a look can tell: each key goes
+// with its sub-keys.
+void RunHistory(RunContext& run, bool erase) {
   bool ok = true;
-  for (const char* key : kRunKeys) ok = rt::Gone(DeleteRegKey(HKEY_CURRENT_USER, key)) && ok;
+  for (const char* key : kRunKeys)
+    ok = rt::Gone(erase ? DeleteRegKey(HKEY_CURRENT_USER, key) : CheckRegKey(HKEY_CURRENT_USER, key)) && ok;
   run.AddDetailRow(kRunRow + RunContext::RowEnd(ok, "  "));
   if (ok) run.AddRegCount(1);
 }
+}  // namespace
+
+void t1(RunContext& run) { RunHistory(run, false); }
+
+void c1(RunContext& run) { RunHistory(run, true); }
 
 void t2(RunContext& run) {
   for (char letter = 'A'; letter <= 'Z'; ++letter) {

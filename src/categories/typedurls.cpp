@@ -22,6 +22,12 @@ const char kTypedUrlsKey[] = "software\\microsoft\\internet explorer\\typedurls"
 void t6(RunContext& run) {
   std::string values;
   fEnumValueb("HKCU", kTypedUrlsKey, values, run.Lists().values);
+  // The erase deletes the key with its sub-keys: where a look tells that it would stay, the step
+  // fails, and nothing is counted, as in the erase.
+  if (!rt::Gone(CheckRegKey(HKEY_CURRENT_USER, kTypedUrlsKey))) {
+    run.StepFailed();
+    return;
+  }
   run.AddRegCount(run.Lists().values.ListCount());
 }
 

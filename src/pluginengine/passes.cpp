@@ -1,10 +1,10 @@
 // The plug-in passes of the runs: the items of the selected plug-ins are listed and counted (test
 // pass) or erased (erase pass) after the built-in categories. The engine erases exactly what a
 // selected plug-in names: files (one by one, or every match of a pattern in one folder), the files
-// of a folder (and of its sub-folders), registry keys, sub-keys and values. Folders themselves,
-// and keys that still have sub-keys, stay.
+// of a folder (and of its sub-folders), registry keys with their sub-keys, and values. Folders
+// themselves stay, and so do the system's own registry keys (shared/systemkeys.h): a plug-in that
+// names one is told in both passes that it stays.
 #include <cmath>
-#include <functional>
 
 #include "forms/forms.h"
 #include "pluginengine/engine.h"
@@ -49,12 +49,15 @@ bool EraseFile(const rt::FoundFile& file, const rt::WalkRoot& root) {
 }
 
 // What a registry line names is there (read-only checks). A key that cannot be opened for another
-// reason than its absence counts as there: its deletion then says whether it went.
+// reason than its absence counts as there: its deletion then says whether it went. A key is
+// looked at as itself: a registry link is there as the link, wherever it points.
 bool KeyExists(const std::string& root, const std::string& path) {
   ResolvedRoot rr = fResolveRoot(root);
   if (rr.kind != RootKind::Registry) return false;
-  reg::Key key;
-  return key.Open(rr.key, path, KEY_QUERY_VALUE) != ERROR_FILE_NOT_FOUND;
+  HKEY key = nullptr;
+  LONG opened = RegOpenKeyExA(rr.key, path.c_str(), REG_OPTION_OPEN_LINK, KEY_QUERY_VALUE, &key);
+  if (opened == ERROR_SUCCESS) RegCloseKey(key);
+  return opened != ERROR_FILE_NOT_FOUND;
 }
 
 bool ValueExists(const std::string& root, const std::string& path, const std::string& name) {
@@ -168,14 +171,18 @@ void PluginPass(RunContext& run, const PassLists& lists, bool erase) {
   run.AddFileCount(files);
   run.AddFileSize(bytes);
 
-  // One registry item: deleted in the erase pass, then its row, and counted when it went. A key or
-  // value that is not there has nothing to list or erase: neither pass gives it a row.
-  auto registryItem = [&](const RegistryEntry& r, const std::string& path, const std::string& last,
-                          bool isKey, const std::function<long()>& remove) {
+  // One registry item: deleted in the erase pass, then its row, and counted when it went. The test
+  // pass says what the erase would come to as far as a look can tell: a key with everything below
+  // it (each opens for deletion, and it is none of the system's own keys), a value by its key's
+  // opening for the deletion. A key or value that is not there has nothing to list or erase:
+  // neither pass gives it a row.
+  auto registryItem = [&](const RegistryEntry& r, const std::string& path, const std::string& last, bool isKey) {
     std::string key = path.empty() ? last : path + "\\" + last;
     bool there = isKey ? KeyExists(r.root, key) : ValueExists(r.root, path, last);
     if (!there) return;
-    bool ok = !erase || remove() == 0;
+    long status = isKey ? (erase ? fDeleteKey(r.root, path, last) : CheckDeleteKey(r.root, path, last))
+                        : (erase ? fDeleteValue(r.root, path, last) : CheckDeleteValue(r.root, path, last));
+    bool ok = status == 0;
     run.AddDetailRow(RegistryRow(r.root, path, last, ok));
     if (ok) run.AddRegCount(1);
   };
@@ -185,9 +192,9 @@ void PluginPass(RunContext& run, const PassLists& lists, bool erase) {
     RegistryEntry r;
     if (!ParseRegistryEntry(line, r)) continue;
     if (r.action == '1') {
-      registryItem(r, r.parentPath, r.keyName, true, [&] { return fDeleteKey(r.root, r.parentPath, r.keyName); });
+      registryItem(r, r.parentPath, r.keyName, true);
     } else if (r.action == '4') {
-      registryItem(r, r.keyPath, r.valueName, false, [&] { return fDeleteValue(r.root, r.keyPath, r.valueName); });
+      registryItem(r, r.keyPath, r.valueName, false);
     } else {
       // '2' the key's sub-keys, '3' its values: each one found is an item of its own.
       scratch.clear();
@@ -195,9 +202,7 @@ void PluginPass(RunContext& run, const PassLists& lists, bool erase) {
       else fEnumValuec(r.root, r.keyPath, scratch, lists.scratch);
       for (const std::string& name : std::vector<std::string>(lists.scratch.Items())) {
         rt::YieldIfDue();
-        registryItem(r, r.keyPath, name, r.action == '2', [&] {
-          return r.action == '2' ? fDeleteKey(r.root, r.keyPath, name) : fDeleteValue(r.root, r.keyPath, name);
-        });
+        registryItem(r, r.keyPath, name, r.action == '2');
       }
     }
   }

@@ -1,7 +1,9 @@
 #include "shared/registry.h"
 
 #include "runtime/files.h"
+#include "runtime/pump.h"
 #include "runtime/text.h"
+#include "shared/systemkeys.h"
 
 namespace reg {
 
@@ -66,7 +68,130 @@ LONG QueryWholeWide(HKEY key, const std::wstring& name, DWORD& type, std::string
       type, data);
 }
 
+// What a tree's walk opens each key for: listing its sub-keys, and deleting it.
+constexpr REGSAM kTreeAccess = KEY_ENUMERATE_SUB_KEYS | DELETE;
+
+FARPROC NtdllCall(const char* name) { return GetProcAddress(GetModuleHandleA("ntdll.dll"), name); }
+
+// The name the system gives an opened key ("\REGISTRY\MACHINE\SOFTWARE\..."), "" when it gives none.
+std::wstring OpenedKeyName(HKEY key) {
+  using QueryKeyFn = LONG(NTAPI*)(HANDLE, int, PVOID, ULONG, PULONG);
+  static const auto query = reinterpret_cast<QueryKeyFn>(NtdllCall("NtQueryKey"));
+  constexpr int kKeyNameInformation = 3;
+  constexpr LONG kBufferOverflow = static_cast<LONG>(0x80000005), kBufferTooSmall = static_cast<LONG>(0xC0000023);
+  if (!query) return {};
+  std::vector<ULONG> buf(256);  // the name's length in bytes, then its letters
+  for (int tries = 0; tries < 4; ++tries) {
+    const ULONG size = static_cast<ULONG>(buf.size() * sizeof(ULONG));
+    ULONG got = 0;
+    LONG s = query(key, kKeyNameInformation, buf.data(), size, &got);
+    if (s == 0) {
+      const ULONG bytes = buf[0] <= size - sizeof(ULONG) ? buf[0] : 0;
+      return std::wstring(reinterpret_cast<const wchar_t*>(buf.data() + 1), bytes / sizeof(wchar_t));
+    }
+    if ((s != kBufferOverflow && s != kBufferTooSmall) || got <= size) return {};
+    buf.resize(got / sizeof(ULONG) + 1);
+  }
+  return {};
+}
+
+// Deletes the opened key itself (one with no sub-keys left): by its handle, so that a link goes as
+// the link.
+LONG DeleteOpened(HKEY key) {
+  using DeleteKeyFn = LONG(NTAPI*)(HANDLE);
+  using ErrorOfFn = ULONG(NTAPI*)(LONG);
+  static const auto remove = reinterpret_cast<DeleteKeyFn>(NtdllCall("NtDeleteKey"));
+  static const auto errorOf = reinterpret_cast<ErrorOfFn>(NtdllCall("RtlNtStatusToDosError"));
+  if (!remove || !errorOf) return ERROR_CALL_NOT_IMPLEMENTED;
+  LONG s = remove(key);
+  if (s == 0) return ERROR_SUCCESS;
+  LONG error = static_cast<LONG>(errorOf(s));
+  return error == ERROR_KEY_DELETED ? ERROR_FILE_NOT_FOUND : error;  // another took it meanwhile
+}
+
+// The names of an opened key's sub-keys, as the registry holds them.
+LONG SubKeyNames(HKEY key, std::vector<std::wstring>& names) {
+  std::vector<wchar_t> name(256);  // a key's name has at most 255 letters
+  for (DWORD i = 0;;) {
+    DWORD length = static_cast<DWORD>(name.size());
+    LONG r = RegEnumKeyExW(key, i, name.data(), &length, nullptr, nullptr, nullptr, nullptr);
+    if (r == ERROR_NO_MORE_ITEMS) return ERROR_SUCCESS;
+    if (r == ERROR_MORE_DATA && name.size() < 32768) {
+      name.resize(name.size() * 4);
+      continue;
+    }
+    if (r != ERROR_SUCCESS) return r;
+    names.emplace_back(name.data(), length);
+    ++i;
+  }
+}
+
+// Opens every key below an opened one as itself, the deepest first, and with `erase` deletes each
+// once what lies below it went, the opened one last. The test of it stops at the first key that
+// would stay; the erase goes on with the others.
+LONG WalkTree(HKEY key, bool erase) {
+  std::vector<std::wstring> names;
+  LONG status = SubKeyNames(key, names);
+  if (status != ERROR_SUCCESS) return status;
+  for (const std::wstring& name : names) {
+    if (name.empty()) continue;  // it would open the key itself again
+    rt::YieldIfDue();
+    HKEY child = nullptr;
+    LONG r = RegOpenKeyExW(key, name.c_str(), REG_OPTION_OPEN_LINK, kTreeAccess, &child);
+    if (r == ERROR_SUCCESS) {
+      r = WalkTree(child, erase);
+      RegCloseKey(child);
+    }
+    if (r == ERROR_SUCCESS || r == ERROR_FILE_NOT_FOUND) continue;  // gone, or went meanwhile
+    if (status == ERROR_SUCCESS) status = r;
+    if (!erase) return status;
+  }
+  if (status != ERROR_SUCCESS || !erase) return status;
+  return DeleteOpened(key);
+}
+
+bool IsPredefinedRoot(HKEY root) {
+  return root == HKEY_CURRENT_USER || root == HKEY_LOCAL_MACHINE || root == HKEY_USERS || root == HKEY_CLASSES_ROOT ||
+         root == HKEY_CURRENT_CONFIG;
+}
+
+// Opens the key a tree's walk starts at, as itself; what DeleteKeyTree refuses is not opened, or
+// closed again.
+LONG OpenTreeRoot(HKEY root, const std::string& path, HKEY& key) {
+  key = nullptr;
+  const std::wstring wide = rt::ToWide(path);
+  if (!IsPredefinedRoot(root) || wide.empty()) return ERROR_INVALID_PARAMETER;
+  if (wide.front() == L'\\' || wide.back() == L'\\' || wide.find(L"\\\\") != std::wstring::npos)
+    return ERROR_INVALID_PARAMETER;  // an empty part
+  if (IsSystemKey(root, path)) return ERROR_ACCESS_DENIED;
+  LONG r = RegOpenKeyExW(root, wide.c_str(), REG_OPTION_OPEN_LINK, kTreeAccess, &key);
+  if (r != ERROR_SUCCESS) {
+    key = nullptr;
+    return r;
+  }
+  // Named through a link on the way, it may be one of them all the same.
+  if (IsSystemKeyName(OpenedKeyName(key))) {
+    RegCloseKey(key);
+    key = nullptr;
+    return ERROR_ACCESS_DENIED;
+  }
+  return ERROR_SUCCESS;
+}
+
+LONG TreeWalk(HKEY root, const std::string& path, bool erase) {
+  HKEY key = nullptr;
+  LONG r = OpenTreeRoot(root, path, key);
+  if (r != ERROR_SUCCESS) return r;
+  r = WalkTree(key, erase);
+  RegCloseKey(key);
+  return r;
+}
+
 }  // namespace
+
+LONG DeleteKeyTree(HKEY root, const std::string& path) { return TreeWalk(root, path, true); }
+
+LONG CheckKeyTree(HKEY root, const std::string& path) { return TreeWalk(root, path, false); }
 
 LONG QueryWhole(HKEY key, const char* name, DWORD& type, std::string& data) {
   return QueryGrowing(

@@ -30,6 +30,22 @@ class Key {
   HKEY h_ = nullptr;
 };
 
+// Deletes a key with every key below it, the deepest first, never following a registry link: each
+// key is opened as itself (REG_OPTION_OPEN_LINK), so a link goes as the link and what it points at
+// stays whole, the key named included when it is one. The root is one of the platform's predefined
+// keys and the path names a key below it, with no empty part (an empty name would act on the key
+// above): otherwise ERROR_INVALID_PARAMETER. One of the system's own keys (shared/systemkeys.h), by
+// the name given or by the name the key it opens has, is refused with ERROR_ACCESS_DENIED, and
+// nothing of it goes. What can go goes: a key below that cannot be erased stays, and with it every
+// key above it up to the one named, and the status is the first error met. ERROR_FILE_NOT_FOUND
+// when there is no such key; ERROR_SUCCESS when it is gone.
+LONG DeleteKeyTree(HKEY root, const std::string& path);
+// What DeleteKeyTree would meet, found without changing anything: the same refusals, and whether
+// the key and every key below it open for listing and deletion. ERROR_SUCCESS when they do (the
+// erase may still meet what a look cannot tell), ERROR_FILE_NOT_FOUND when there is no such key,
+// otherwise the first error met.
+LONG CheckKeyTree(HKEY root, const std::string& path);
+
 // Reads one value's data whole, however long it is (and if it grows between the calls).
 LONG QueryWhole(HKEY key, const char* name, DWORD& type, std::string& data);
 

@@ -73,7 +73,12 @@ bool WriteRegStringKeepingKind(HKEY hKey, const std::string& subKey, const std::
 
 long DeleteRegKey(HKEY hKey, const std::string& keyPath) {
   if (rt::Trim(keyPath).empty()) return ERROR_INVALID_PARAMETER;
-  return RegDeleteKeyA(hKey, keyPath.c_str());
+  return reg::DeleteKeyTree(hKey, keyPath);
+}
+
+long CheckRegKey(HKEY hKey, const std::string& keyPath) {
+  if (rt::Trim(keyPath).empty()) return ERROR_INVALID_PARAMETER;
+  return reg::CheckKeyTree(hKey, keyPath);
 }
 
 namespace settings {

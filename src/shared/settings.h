@@ -27,9 +27,14 @@ bool WriteRegStringKeepingKind(HKEY hKey, const std::string& subKey, const std::
 // when it is missing or holds no text).
 DWORD TextKindOf(HKEY hKey, const std::string& subKey, const std::string& valueName);
 
-// Deletes a key that has no sub-keys (the platform's rule). An empty path deletes nothing and
-// gives ERROR_INVALID_PARAMETER; otherwise the platform's status (2 when the key is missing).
+// Deletes a key with its sub-keys, never following a registry link, and never one of the system's
+// own keys (reg::DeleteKeyTree). An empty path deletes nothing and gives ERROR_INVALID_PARAMETER;
+// otherwise the status of the deletion (2 when the key is missing).
 long DeleteRegKey(HKEY hKey, const std::string& keyPath);
+// What DeleteRegKey would come to, as far as a look that changes nothing can tell
+// (reg::CheckKeyTree): the same status for a path it refuses, 2 for a key that is not there, 0 when
+// the key and every key below it open for deletion.
+long CheckRegKey(HKEY hKey, const std::string& keyPath);
 
 namespace settings {
 

@@ -210,35 +210,57 @@ long fEnumKey(const std::string& sTopKey, const std::string& sSubKey, std::strin
   return status != ERROR_SUCCESS ? status : closed;
 }
 
-long fDeleteKey(const std::string& sTopKey, const std::string& sSubKey, const std::string& sKeyName) {
+namespace {
+
+// The key fDeleteKey names, and what a deletion of it with its sub-keys (or a look at one) came to.
+long KeyTree(const std::string& sTopKey, const std::string& sSubKey, const std::string& sKeyName,
+             LONG (*walk)(HKEY, const std::string&)) {
   ResolvedRoot rr = fResolveRoot(sTopKey);
   if (rr.kind == RootKind::None) return kStatusUnknownRoot;
   if (rr.kind == RootKind::Ini) return ERROR_INVALID_HANDLE;
   if (sKeyName.empty()) return ERROR_INVALID_PARAMETER;
+  LONG status = walk(rr.key, sSubKey.empty() ? sKeyName : sSubKey + "\\" + sKeyName);
+  return status == ERROR_FILE_NOT_FOUND ? 0 : status;
+}
+
+}  // namespace
+
+long fDeleteKey(const std::string& sTopKey, const std::string& sSubKey, const std::string& sKeyName) {
+  return KeyTree(sTopKey, sSubKey, sKeyName, reg::DeleteKeyTree);
+}
+
+long CheckDeleteKey(const std::string& sTopKey, const std::string& sSubKey, const std::string& sKeyName) {
+  return KeyTree(sTopKey, sSubKey, sKeyName, reg::CheckKeyTree);
+}
+
+namespace {
+
+// fDeleteValue's deletion, or, without `erase`, the open that it makes.
+long ValueDeletion(const std::string& root, const std::string& section, const std::string& name, bool erase) {
+  ResolvedRoot rr = fResolveRoot(root);
+  if (rr.kind == RootKind::None) return kStatusUnknownRoot;
+  if (name.empty()) return ERROR_INVALID_PARAMETER;
+  if (rr.kind == RootKind::Ini) {
+    if (erase) WritePrivateProfileStringA(section.c_str(), name.c_str(), "", rr.iniPath.c_str());
+    return 0;
+  }
   Key key;
-  LONG status = key.Open(rr.key, sSubKey, KEY_CREATE_SUB_KEY);
+  LONG status = key.Open(rr.key, section, KEY_SET_VALUE);
   if (status == ERROR_FILE_NOT_FOUND) return 0;
   if (status != ERROR_SUCCESS) return status;
-  status = RegDeleteKeyA(key.get(), sKeyName.c_str());
+  if (erase) status = RegDeleteValueA(key.get(), name.c_str());
   if (status == ERROR_FILE_NOT_FOUND) status = 0;
   LONG closed = key.Close();
   return status != ERROR_SUCCESS ? status : closed;
 }
 
+}  // namespace
+
 long fDeleteValue(const std::string& sTopKeyOrFile, const std::string& sSubKeyOrSection, const std::string& sValueName) {
-  ResolvedRoot rr = fResolveRoot(sTopKeyOrFile);
-  if (rr.kind == RootKind::None) return kStatusUnknownRoot;
-  if (sValueName.empty()) return ERROR_INVALID_PARAMETER;
-  if (rr.kind == RootKind::Ini) {
-    WritePrivateProfileStringA(sSubKeyOrSection.c_str(), sValueName.c_str(), "", rr.iniPath.c_str());
-    return 0;
-  }
-  Key key;
-  LONG status = key.Open(rr.key, sSubKeyOrSection, KEY_SET_VALUE);
-  if (status == ERROR_FILE_NOT_FOUND) return 0;
-  if (status != ERROR_SUCCESS) return status;
-  status = RegDeleteValueA(key.get(), sValueName.c_str());
-  if (status == ERROR_FILE_NOT_FOUND) status = 0;
-  LONG closed = key.Close();
-  return status != ERROR_SUCCESS ? status : closed;
+  return ValueDeletion(sTopKeyOrFile, sSubKeyOrSection, sValueName, true);
+}
+
+long CheckDeleteValue(const std::string& sTopKeyOrFile, const std::string& sSubKeyOrSection,
+                      const std::string& sValueName) {
+  return ValueDeletion(sTopKeyOrFile, sSubKeyOrSection, sValueName, false);
 }

@@ -57,11 +57,22 @@ long fEnumValue(const std::string& sTopKeyOrIniFile, const std::string& sSubKeyO
 // the list, which is cleared first. An INI root gives 6.
 long fEnumKey(const std::string& sTopKey, const std::string& sSubKey, std::string& sValues, forms::ListBox& names);
 
-// Deletes the sub-key sKeyName of sSubKey (only when it has no sub-keys of its own, as the
-// platform deletes keys). An empty sKeyName deletes nothing and gives ERROR_INVALID_PARAMETER:
-// the platform would delete the opened key itself.
+// Deletes the sub-key sKeyName of sSubKey with every key below it, never following a registry
+// link (reg::DeleteKeyTree): what can go goes, and the key stays when a key below it cannot be
+// erased. One of the system's own keys (shared/systemkeys.h) is refused with ERROR_ACCESS_DENIED.
+// An empty sKeyName deletes nothing and gives ERROR_INVALID_PARAMETER: the platform would delete
+// the opened key itself.
 long fDeleteKey(const std::string& sTopKey, const std::string& sSubKey, const std::string& sKeyName);
+// What fDeleteKey would come to, as far as a look that changes nothing can tell: the same status
+// for a root, a name or a key it refuses, 0 for a key that is not there, and whether the key and
+// every key below it open for deletion (reg::CheckKeyTree).
+long CheckDeleteKey(const std::string& sTopKey, const std::string& sSubKey, const std::string& sKeyName);
 
 // Deletes a registry value; in INI mode blanks the entry (its line stays as "name="). An empty
 // value name is refused with ERROR_INVALID_PARAMETER.
 long fDeleteValue(const std::string& sTopKeyOrFile, const std::string& sSubKeyOrSection, const std::string& sValueName);
+// What fDeleteValue would come to in the registry, as far as a look that changes nothing can tell:
+// the same status for a root or a name it refuses, 0 for a key that is not there, and whether the
+// key opens for the deletion. An INI root gives 0 (blanking an entry is a write like any other).
+long CheckDeleteValue(const std::string& sTopKeyOrFile, const std::string& sSubKeyOrSection,
+                      const std::string& sValueName);

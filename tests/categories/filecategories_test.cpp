@@ -65,6 +65,10 @@ TEST_F(FileCategories, RecentDocumentsOfTheWindowsFolder) {
   SetFileAttributesA(ro.c_str(), FILE_ATTRIBUTE_READONLY);
   mw::SetUserValue(kRecentDocs, "MRUListEx", "x");
   mw::SetUserValue(std::string(kRecentDocs) + "\\.doc", "0", "report.doc");  // a key with sub-keys
+  // A registry link among them goes as the link: what it leads to stays.
+  mw::SetUserValue("Software\\VelkTest\\Target\\Inside", "kept", "1");
+  ts::RegistryLink link(HKEY_CURRENT_USER, std::string(kRecentDocs) + "\\.link", HKEY_CURRENT_USER,
+                        "Software\\VelkTest\\Target");
   mw::Enable({"13"});
   Form1& f = Main();
   f.Load();
@@ -87,6 +91,8 @@ TEST_F(FileCategories, RecentDocumentsOfTheWindowsFolder) {
   EXPECT_TRUE(ts::Exists(ro));
   EXPECT_TRUE(ts::Exists(windows + "\\Recent\\sub\\deeper.lnk"));  // sub-folders are not entered
   EXPECT_FALSE(mw::UserKeyExists(kRecentDocs));
+  EXPECT_FALSE(link.Exists());
+  EXPECT_TRUE(mw::UserValueExists("Software\\VelkTest\\Target\\Inside", "kept"));
   SetFileAttributesA(ro.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 

@@ -67,16 +67,28 @@ TEST_F(IeTest, TypedAddressesGoAndTheKeepListComesBack) {
   EXPECT_EQ(f.View100.SubItem(1, 1), "Failed");
   EXPECT_EQ(f.View100.Item(1).smallIcon, "a");
 
-  // A key that cannot be deleted (it has a key of its own) fails the same way; a test run is done.
+  // A key that cannot be deleted (a key of its own may not be listed or deleted) fails the same
+  // way, in a test run too.
   SubKey(ie::kTypedUrls, "inner");
   DeleteFileA(keep.c_str());
-  f.chameleonButton5_Click();
-  EXPECT_EQ(f.View100.SubItem(1, 1), "Failed");
-  EXPECT_EQ(f.txtregcount.Text(), "0");
-  EXPECT_EQ(ValueCount(ie::kTypedUrls), 3u);
+  {
+    ts::KeyAccess locked(HKEY_CURRENT_USER, std::string(ie::kTypedUrls) + "\\inner", "D:P");
+    f.chameleonButton5_Click();
+    EXPECT_EQ(f.View100.SubItem(1, 1), "Failed");
+    EXPECT_EQ(f.txtregcount.Text(), "0");
+    EXPECT_EQ(ValueCount(ie::kTypedUrls), 3u);
+    f.chameleonButton6_Click();
+    EXPECT_EQ(f.View100.SubItem(1, 1), "Failed");
+    EXPECT_EQ(f.txtregcount.Text(), "0");
+  }
+  // Its rights back, it goes with the key.
   f.chameleonButton6_Click();
   EXPECT_EQ(f.View100.SubItem(1, 1), "Done");
-  RegDeleteKeyA(HKEY_CURRENT_USER, (std::string(ie::kTypedUrls) + "\\inner").c_str());
+  EXPECT_EQ(f.txtregcount.Text(), "3");
+  f.chameleonButton5_Click();
+  EXPECT_EQ(f.View100.SubItem(1, 1), "Done");
+  EXPECT_FALSE(mw::UserKeyExists(ie::kTypedUrls));
+  plant();
 
   // An empty keep list keeps nothing.
   ts::WriteFile(keep, "");
@@ -94,7 +106,9 @@ TEST_F(IeTest, InternetHistoryTakesTheSubKeysOfTheFirstKeyThatOpens) {
   const std::string k60 = ie::kExtensibleCache[0], k40 = ie::kExtensibleCache[1], k50 = ie::kExtensibleCache[2];
   SubKey(k60, "MSHist01");
   SubKey(k60, "MSHist02");
-  SubKey(k60 + "\\MSHist03", "inner");  // a sub-key with sub-keys of its own does not go
+  SubKey(k60 + "\\MSHist03", "inner");  // a sub-key goes with its own sub-keys
+  SubKey(k60 + "\\MSHist04", "locked");  // but not with one that may not be listed or deleted
+  auto locked = std::make_unique<ts::KeyAccess>(HKEY_CURRENT_USER, k60 + "\\MSHist04\\locked", "D:P");
   SubKey(k40, "MSHist01");
   SubKey(k40, "Other40");
   std::string visited = ts::AddVisited("http://history.example/");
@@ -103,25 +117,27 @@ TEST_F(IeTest, InternetHistoryTakesTheSubKeysOfTheFirstKeyThatOpens) {
   Form1& f = Main();
   f.Load();
   f.chameleonButton6_Click();
-  Rows rows = {HistoryRow("MSHist01"), HistoryRow("MSHist02"), HistoryRow("MSHist03")};
+  const Rows rows = {HistoryRow("MSHist01"), HistoryRow("MSHist02"), HistoryRow("MSHist03"),
+                     HistoryRow("MSHist04", "<FAILED>")};
   EXPECT_EQ(mw::DetailRows(f), rows);
   EXPECT_EQ(f.txtregcount.Text(), "3");
   EXPECT_TRUE(ts::InCache(visited)) << "the test run calls no history cleaner";
 
   f.chameleonButton5_Click();
-  rows[2] = HistoryRow("MSHist03", "<FAILED>");
   EXPECT_EQ(mw::DetailRows(f), rows);
-  EXPECT_EQ(f.txtregcount.Text(), "2");
+  EXPECT_EQ(f.txtregcount.Text(), "3");
   EXPECT_FALSE(mw::UserKeyExists(k60 + "\\MSHist01"));
   EXPECT_FALSE(mw::UserKeyExists(k40 + "\\MSHist01"));  // the same name goes under every key
   EXPECT_TRUE(mw::UserKeyExists(k40 + "\\Other40"));
-  EXPECT_TRUE(mw::UserKeyExists(k60 + "\\MSHist03"));
+  EXPECT_FALSE(mw::UserKeyExists(k60 + "\\MSHist03"));
+  EXPECT_TRUE(mw::UserKeyExists(k60 + "\\MSHist04"));
   // The history cleaner erased the browser's history and nothing else.
   EXPECT_FALSE(ts::InCache(visited));
   EXPECT_TRUE(ts::InCache("http://history.example/page.html"));
   EXPECT_EQ(ts::ReadFile(page), "content");
 
   // The 6.0 key gone: the 4.0 key is listed, the 5.0 key not looked at.
+  locked.reset();
   RegDeleteTreeA(HKEY_CURRENT_USER, k60.c_str());
   RegDeleteKeyA(HKEY_CURRENT_USER, k60.c_str());
   SubKey(k50, "Hist50");

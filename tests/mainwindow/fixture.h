@@ -4,8 +4,6 @@
 
 #include <windows.h>
 
-#include <sddl.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,27 +32,10 @@ inline const char* kBarText =
 // A key of the registry (of the machine's, unless another root is named: a settings key, say)
 // readable by everyone and writable by no one, as a settings store a standard user may not write;
 // writable again when this goes.
-class ReadOnlyKey {
+class ReadOnlyKey : public ts::KeyAccess {
  public:
-  explicit ReadOnlyKey(const std::string& path, HKEY root = HKEY_LOCAL_MACHINE) : root_(root), path_(path) {
-    Set("D:P(A;;KR;;;WD)");
-  }
-  ~ReadOnlyKey() { Set("D:P(A;;KA;;;WD)"); }
-  ReadOnlyKey(const ReadOnlyKey&) = delete;
-  ReadOnlyKey& operator=(const ReadOnlyKey&) = delete;
-
- private:
-  void Set(const char* sddl) {
-    HKEY key;
-    ASSERT_EQ(RegCreateKeyExA(root_, path_.c_str(), 0, nullptr, 0, WRITE_DAC, nullptr, &key, nullptr), ERROR_SUCCESS);
-    PSECURITY_DESCRIPTOR sd = nullptr;
-    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl, SDDL_REVISION_1, &sd, nullptr));
-    EXPECT_EQ(RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, sd), ERROR_SUCCESS);
-    LocalFree(sd);
-    RegCloseKey(key);
-  }
-  HKEY root_;
-  std::string path_;
+  explicit ReadOnlyKey(const std::string& path, HKEY root = HKEY_LOCAL_MACHINE)
+      : KeyAccess(root, path, "D:P(A;;KR;;;WD)") {}
 };
 
 inline void SetUserValue(const std::string& key, const std::string& name, const std::string& text) {

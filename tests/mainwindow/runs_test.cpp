@@ -137,16 +137,28 @@ TEST_F(Runs, AnEraseRunErasesWhatTheTestRunListed) {
   EXPECT_EQ(f.txtregcount.Text(), "1");
 }
 
+// A key goes with its sub-keys; one that may not be listed or deleted keeps it, and the test run
+// says so as the erase does.
 TEST_F(Runs, AFailedEraseSaysSoAndIsNotCounted) {
   mw::SetUserValue(mw::kRunMru, "a", "regedit");
-  mw::SetUserValue(std::string(mw::kRunMru) + "\\inner", "x", "y");  // a key with sub-keys does not go
+  mw::SetUserValue(std::string(mw::kRunMru) + "\\inner", "x", "y");
+  mw::SetUserValue(std::string(mw::kRunMru) + "\\locked", "x", "y");
   mw::Enable({"11"});
   Form1& f = Main();
   f.Load();
+  {
+    ts::KeyAccess locked(HKEY_CURRENT_USER, std::string(mw::kRunMru) + "\\locked", "D:P");
+    for (auto run : {&Form1::chameleonButton6_Click, &Form1::chameleonButton5_Click}) {
+      (f.*run)();
+      EXPECT_EQ(mw::DetailRows(f), (Rows{"Windows Start Run History  <FAILED>"}));
+      EXPECT_EQ(f.txtregcount.Text(), "0");
+    }
+  }
+  EXPECT_TRUE(mw::UserKeyExists(std::string(mw::kRunMru) + "\\locked"));
+  EXPECT_FALSE(mw::UserKeyExists(std::string(mw::kRunMru) + "\\inner"));
   f.chameleonButton5_Click();
-  EXPECT_EQ(mw::DetailRows(f), (Rows{"Windows Start Run History  <FAILED>"}));
-  EXPECT_EQ(f.txtregcount.Text(), "0");
-  EXPECT_TRUE(mw::UserKeyExists(mw::kRunMru));
+  EXPECT_EQ(mw::DetailRows(f), (Rows{"Windows Start Run History  <OK>"}));
+  EXPECT_FALSE(mw::UserKeyExists(mw::kRunMru));
 }
 
 TEST_F(Runs, EmptyHistoriesGiveNoRows) {

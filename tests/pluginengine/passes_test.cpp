@@ -134,7 +134,7 @@ TEST_F(Passes, TheErasePassErasesWhatTheEntriesNameAndNoMore) {
                                    "Plug In Application Files = " + root + "\\folder\\x.tmp <OK>",
                                    "Plug In Application Files = " + root + "\\folder\\sub\\z.tmp <OK>",
                                    "Plug In Application Files = " + root + "\\flat\\f.tmp <OK>",
-                                   k + "Tool\\Deep <FAILED>",  // it has a sub-key of its own
+                                   k + "Tool\\Deep <OK>",  // with its sub-key
                                    k + "Tool\\Recent <OK>",
                                    k + "Tool\\Sub1 <OK>",
                                    k + "Tool\\Last <OK>",
@@ -143,13 +143,13 @@ TEST_F(Passes, TheErasePassErasesWhatTheEntriesNameAndNoMore) {
                                    k + "Leaf <OK>",
                                }));
   EXPECT_EQ(f.txtfilecount.Text(), "5");
-  EXPECT_EQ(f.txtregcount.Text(), "6");
+  EXPECT_EQ(f.txtregcount.Text(), "7");
   for (const char* gone : {"a.txt", "folder\\x.tmp", "folder\\sub\\z.tmp", "flat\\f.tmp", "logs\\1.log", "logs\\2.log"})
     EXPECT_FALSE(ts::Exists(root + "\\" + gone)) << gone;
   for (const char* stays : {"folder\\keep.log", "folder\\sub\\keep.txt", "flat\\below\\stays.tmp", "logs\\3.txt"})
     EXPECT_TRUE(ts::Exists(root + "\\" + stays)) << stays;
   EXPECT_TRUE(rt::FolderExists(root + "\\folder\\sub"));  // folders stay
-  EXPECT_TRUE(mw::UserKeyExists("Software\\VelkPlug\\Tool\\Deep\\Deeper"));
+  EXPECT_FALSE(mw::UserKeyExists("Software\\VelkPlug\\Tool\\Deep"));
   EXPECT_FALSE(mw::UserKeyExists("Software\\VelkPlug\\Tool\\Recent"));
   EXPECT_TRUE(mw::UserKeyExists("Software\\VelkPlug\\Tool"));
   EXPECT_FALSE(mw::UserValueExists("Software\\VelkPlug\\Tool", "Last"));
@@ -193,6 +193,114 @@ TEST_F(Passes, AKeyOrValueThatIsNotThereIsNotCountedAsErased) {
   EXPECT_EQ(mw::DetailRows(f), (Rows{k + "Tool\\Last <OK>"}));
   EXPECT_EQ(f.txtregcount.Text(), "1");
   EXPECT_FALSE(mw::UserValueExists("Software\\VelkPlug\\Tool", "Last"));
+}
+
+// A key goes with everything below it: the test pass says what the erase pass then does, row for
+// row and count for count. A registry link below goes as the link; a key that cannot be erased
+// whole (one below it refuses to be listed or deleted) stays and fails in both passes, and so does
+// a value whose key may not be written.
+TEST_F(Passes, AKeyGoesWithItsSubKeysAndBothPassesSayTheSame) {
+  const std::string plug = "Software\\VelkPlug\\";
+  mw::SetUserValue(plug + "Tool", "Last", "doc");
+  mw::SetUserValue(plug + "Tool\\Recent", "a", "1");
+  mw::SetUserValue(plug + "Tool\\Deep\\Deeper\\Deepest", "x", "1");
+  mw::SetUserValue(plug + "Target", "kept", "1");
+  mw::SetUserValue(plug + "Target\\Inside", "kept", "1");
+  mw::SetUserValue(plug + "Stuck\\a\\b", "x", "1");
+  mw::SetUserValue(plug + "Stuck\\locked\\c", "x", "1");
+  mw::SetUserValue(plug + "Lists\\One\\Two", "x", "1");
+  mw::SetUserValue(plug + "Lists\\Locked", "x", "1");
+  mw::SetUserValue(plug + "ReadOnly", "v", "1");
+  ts::RegistryLink link(HKEY_CURRENT_USER, plug + "Tool\\Link", HKEY_CURRENT_USER, plug + "Target");
+  ts::KeyAccess stuck(HKEY_CURRENT_USER, plug + "Stuck\\locked", "D:P");
+  ts::KeyAccess locked(HKEY_CURRENT_USER, plug + "Lists\\Locked", "D:P");
+  mw::ReadOnlyKey readOnly(plug + "ReadOnly", HKEY_CURRENT_USER);
+  Plugin("tool", {},
+         {"HKEY_CURRENT_USER\\Software\\VelkPlug\\Tool,1", "HKEY_CURRENT_USER\\Software\\VelkPlug\\Stuck,1",
+          "HKEY_CURRENT_USER\\Software\\VelkPlug\\Lists,2", "HKEY_CURRENT_USER\\Software\\VelkPlug\\ReadOnly,v,4"});
+  Select("tool\r\n");
+  Form1& f = Main();
+  f.Load();
+  std::string k = "Plug In Registry Links = HKCU\\Software\\VelkPlug\\";
+  const Rows rows = {k + "Tool <OK>", k + "Stuck <FAILED>", k + "Lists\\Locked <FAILED>", k + "Lists\\One <OK>",
+                     k + "ReadOnly\\v <FAILED>"};
+  f.chameleonButton6_Click();
+  EXPECT_EQ(mw::DetailRows(f), rows);
+  EXPECT_EQ(f.txtregcount.Text(), "2");
+  EXPECT_TRUE(mw::UserKeyExists(plug + "Tool\\Deep\\Deeper\\Deepest"));  // a test run changes nothing
+  EXPECT_TRUE(mw::UserKeyExists(plug + "Stuck\\a\\b"));
+  EXPECT_TRUE(link.Exists());
+
+  f.chameleonButton5_Click();
+  EXPECT_EQ(mw::DetailRows(f), rows);
+  EXPECT_EQ(f.txtregcount.Text(), "2");
+  EXPECT_FALSE(mw::UserKeyExists(plug + "Tool"));
+  EXPECT_FALSE(link.Exists());
+  EXPECT_TRUE(mw::UserValueExists(plug + "Target", "kept"));  // what the link led to stays whole
+  EXPECT_TRUE(mw::UserValueExists(plug + "Target\\Inside", "kept"));
+  EXPECT_FALSE(mw::UserKeyExists(plug + "Stuck\\a"));  // what could go went
+  EXPECT_TRUE(mw::UserKeyExists(plug + "Stuck"));
+  EXPECT_FALSE(mw::UserKeyExists(plug + "Lists\\One"));
+  EXPECT_TRUE(mw::UserValueExists(plug + "ReadOnly", "v"));
+}
+
+// The system's own keys are never erased whole, however a plug-in spells them, also where it names
+// one through a link: both passes say they stay, and nothing of them goes.
+TEST_F(Passes, NoPassErasesOneOfTheSystemsOwnKeys) {
+  ts::RegistryLink machine(HKEY_CURRENT_USER, "Software\\VelkPlug\\Machine", HKEY_LOCAL_MACHINE, "Software");
+  struct Case {
+    HKEY root;
+    const char* path;  // the key
+    const char* line;  // a plug-in's line for it
+    const char* row;   // how the row names it
+  } cases[] = {
+      {HKEY_CURRENT_USER, "Software", "HKEY_CURRENT_USER\\Software,1", "HKCU\\Software"},
+      {HKEY_CURRENT_USER, "Software\\Microsoft", "hkey_current_user\\SOFTWARE\\microsoft,1", "HKCU\\SOFTWARE\\microsoft"},
+      {HKEY_CURRENT_USER, "Control Panel", "HKEY_CURRENT_USER\\Control Panel,1", "HKCU\\Control Panel"},
+      {HKEY_LOCAL_MACHINE, "Software", "HKEY_LOCAL_MACHINE\\Software,1", "HKLM\\Software"},
+      {HKEY_LOCAL_MACHINE, "System", "Hkey_Local_Machine\\SYSTEM,1", "HKLM\\SYSTEM"},
+      {HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Services", "HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services,1",
+       "HKLM\\System\\CurrentControlSet\\Services"},
+      {HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion",
+       "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion,1", "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion"},
+      {HKEY_LOCAL_MACHINE, "Software\\Classes", "HKEY_LOCAL_MACHINE\\Software\\Classes,1", "HKLM\\Software\\Classes"},
+      {HKEY_USERS, ".DEFAULT", "HKEY_USERS\\.DEFAULT,1", "HKU\\.DEFAULT"},
+      {HKEY_CLASSES_ROOT, "CLSID", "HKEY_CLASSES_ROOT\\CLSID,1", "HKCR\\CLSID"},
+      {HKEY_LOCAL_MACHINE, "Software\\Microsoft", "HKEY_CURRENT_USER\\Software\\VelkPlug\\Machine\\Microsoft,1",
+       "HKCU\\Software\\VelkPlug\\Machine\\Microsoft"},
+  };
+  Rows lines, rows;
+  for (const Case& c : cases) {
+    lines.push_back(c.line);
+    rows.push_back(std::string("Plug In Registry Links = ") + c.row + " <FAILED>");
+  }
+  // How many keys and values each holds: what an erase of one would change.
+  auto sizes = [&] {
+    std::vector<DWORD> counts;
+    for (const Case& c : cases) {
+      HKEY key = nullptr;
+      DWORD keys = 0, values = 0;
+      EXPECT_EQ(RegOpenKeyExA(c.root, c.path, 0, KEY_READ, &key), ERROR_SUCCESS) << c.path;
+      RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &keys, nullptr, nullptr, &values, nullptr, nullptr, nullptr,
+                       nullptr);
+      RegCloseKey(key);
+      counts.push_back(keys * 1000 + values);
+    }
+    return counts;
+  };
+  Plugin("system", {}, lines);
+  Select("system\r\n");
+  Form1& f = Main();
+  f.Load();
+  f.chameleonButton6_Click();
+  ASSERT_EQ(mw::DetailRows(f), rows) << "the erase pass is not tried while the test pass would take one of them";
+  EXPECT_EQ(f.txtregcount.Text(), "0");
+  const std::vector<DWORD> before = sizes();  // with the settings the runs keep under HKLM\Software
+  f.chameleonButton5_Click();
+  EXPECT_EQ(mw::DetailRows(f), rows);
+  EXPECT_EQ(f.txtregcount.Text(), "0");
+  EXPECT_EQ(sizes(), before);
+  EXPECT_TRUE(machine.Exists());
 }
 
 // The bytes a file holds now, read through a handle the test opened before (its name may be gone).

@@ -1,11 +1,10 @@
 #include "shared/settings.h"
 
-#include <sddl.h>
-
 #include <gtest/gtest.h>
 
 #include "regfixture.h"
 #include "shared/registry.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -85,15 +84,31 @@ TEST_F(Settings, WritingKeepsAnExpandableTextExpandable) {
   EXPECT_EQ(RawValue(HKEY_CURRENT_USER, Path("new\\key"), "v"), "x\0"s);
 }
 
-TEST_F(Settings, DeleteRegKeyDeletesLeafKeysOnly) {
+// DeleteRegKey deletes a key with its sub-keys, as fDeleteKey does (storage_test.cpp), and
+// CheckRegKey says what it would come to without changing anything.
+TEST_F(Settings, DeleteRegKeyDeletesAKeyWithItsSubKeys) {
   MakeKey("x\\leaf");
-  MakeKey("x\\branch\\twig");
-  DeleteRegKey(HKEY_CURRENT_USER, Path("x\\leaf"));
+  MakeKey("x\\branch\\twig\\deeper");
+  MakeKey("x\\locked\\inside");
+  EXPECT_EQ(DeleteRegKey(HKEY_CURRENT_USER, Path("x\\leaf")), 0);
   EXPECT_FALSE(KeyExists("x\\leaf"));
-  DeleteRegKey(HKEY_CURRENT_USER, Path("x\\branch"));
-  EXPECT_TRUE(KeyExists("x\\branch\\twig"));
-  DeleteRegKey(HKEY_CURRENT_USER, "");
-  DeleteRegKey(HKEY_CURRENT_USER, "  ");
+  EXPECT_EQ(CheckRegKey(HKEY_CURRENT_USER, Path("x\\branch")), 0);
+  EXPECT_TRUE(KeyExists("x\\branch\\twig\\deeper"));
+  EXPECT_EQ(DeleteRegKey(HKEY_CURRENT_USER, Path("x\\branch")), 0);
+  EXPECT_FALSE(KeyExists("x\\branch"));
+  {
+    ts::KeyAccess locked(HKEY_CURRENT_USER, Path("x\\locked\\inside"), "D:P");
+    EXPECT_EQ(CheckRegKey(HKEY_CURRENT_USER, Path("x\\locked")), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(DeleteRegKey(HKEY_CURRENT_USER, Path("x\\locked")), ERROR_ACCESS_DENIED);
+  }
+  EXPECT_TRUE(KeyExists("x\\locked\\inside"));
+  for (auto op : {DeleteRegKey, CheckRegKey}) {
+    EXPECT_EQ(op(HKEY_CURRENT_USER, Path("x\\leaf")), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(op(HKEY_CURRENT_USER, ""), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(op(HKEY_CURRENT_USER, "  "), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(op(HKEY_CURRENT_USER, Path("x") + "\\"), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(op(HKEY_CURRENT_USER, "Software"), ERROR_ACCESS_DENIED);
+  }
   EXPECT_TRUE(KeyExists("x"));
 }
 
@@ -113,17 +128,6 @@ TEST_F(Settings, EveryReaderAndWriterMeetsUnderOneRoot) {
   EXPECT_FALSE(settings::IsOn(settings::kOptionWin, "14"));
 }
 
-// Sets a key's DACL: "D:P(A;;KR;;;WD)" lets everyone read it and no one write it.
-void SetKeyAccess(const std::string& path, const char* sddl) {
-  HKEY key;
-  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, WRITE_DAC, &key), ERROR_SUCCESS);
-  PSECURITY_DESCRIPTOR sd = nullptr;
-  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl, SDDL_REVISION_1, &sd, nullptr));
-  EXPECT_EQ(RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, sd), ERROR_SUCCESS);
-  LocalFree(sd);
-  RegCloseKey(key);
-}
-
 // The values of one setting are written as one: when one of them cannot be written, those written
 // before it are made again what they were, kind and bytes (a text letter for letter, whatever the
 // code page spells), and a missing one missing, and the keys the writes made are removed again; a
@@ -138,7 +142,7 @@ TEST_F(Settings, ABatchPutsBackWhatItWroteAsItWas) {
   ASSERT_TRUE(ReadRegStringWide(HKEY_CURRENT_USER, Path("a"), "lettered", read));
   ASSERT_EQ(read, lettered);
   MakeKey("locked");
-  SetKeyAccess(Path("locked"), "D:P(A;;KR;;;WD)");
+  ts::SetKeyAccess(HKEY_CURRENT_USER, Path("locked"), "D:P(A;;KR;;;WD)");
   reg::Batch batch;
   EXPECT_TRUE(batch.Write(HKEY_CURRENT_USER, Path("a"), "expand", "new"));
   EXPECT_TRUE(batch.Write(HKEY_CURRENT_USER, Path("a"), "binary", "new", REG_EXPAND_SZ));
@@ -174,12 +178,12 @@ TEST_F(Settings, ABatchPutsBackWhatItWroteAsItWas) {
 
   // A key that can no longer be written keeps what was written: the put back says so.
   reg::Batch stuck;
-  SetKeyAccess(Path("locked"), "D:P(A;;KA;;;WD)");
+  ts::SetKeyAccess(HKEY_CURRENT_USER, Path("locked"), "D:P(A;;KA;;;WD)");
   EXPECT_TRUE(stuck.Write(HKEY_CURRENT_USER, Path("locked"), "v", "new"));
-  SetKeyAccess(Path("locked"), "D:P(A;;KR;;;WD)");
+  ts::SetKeyAccess(HKEY_CURRENT_USER, Path("locked"), "D:P(A;;KR;;;WD)");
   EXPECT_FALSE(stuck.PutBack());
   EXPECT_EQ(RawValue(HKEY_CURRENT_USER, Path("locked"), "v"), "new\0"s);
-  SetKeyAccess(Path("locked"), "D:P(A;;KA;;;WD)");
+  ts::SetKeyAccess(HKEY_CURRENT_USER, Path("locked"), "D:P(A;;KA;;;WD)");
 }
 
 }  // namespace

@@ -203,19 +203,85 @@ TEST_F(Storage, EnumeratesSubKeys) {
   EXPECT_EQ(fEnumKey("HKCU", Path("missing"), values, host.List12), 2);
 }
 
-TEST_F(Storage, DeletesKeysButNeverTheOpenedKeyItself) {
+// A key goes with every key below it, and a look at it first (CheckDeleteKey) changes nothing and
+// tells what the deletion comes to.
+TEST_F(Storage, DeletesAKeyWithEverythingBelowItButNeverTheOpenedKeyItself) {
   MakeKey("run\\leaf");
-  MakeKey("run\\branch\\twig");
+  SetText("run\\branch\\twig\\deeper", "v", "1");
+  MakeKey("run\\branch\\other");
+  EXPECT_EQ(CheckDeleteKey("HKCU", Path("run"), "branch"), 0);
+  EXPECT_TRUE(ValueExists("run\\branch\\twig\\deeper", "v"));
+  EXPECT_EQ(fDeleteKey("HKCU", Path("run"), "branch"), 0);
+  EXPECT_FALSE(KeyExists("run\\branch"));
   EXPECT_EQ(fDeleteKey("HKCU", Path("run"), "leaf"), 0);
   EXPECT_FALSE(KeyExists("run\\leaf"));
-  EXPECT_EQ(fDeleteKey("HKCU", Path("run"), "leaf"), 0);  // already gone
-  EXPECT_EQ(fDeleteKey("HKCU", Path("nokey"), "leaf"), 0);
-  EXPECT_NE(fDeleteKey("HKCU", Path("run"), ""), 0);    // an empty name deletes nothing
+  for (auto op : {fDeleteKey, CheckDeleteKey}) {
+    EXPECT_EQ(op("HKCU", Path("run"), "leaf"), 0);  // already gone
+    EXPECT_EQ(op("HKCU", Path("nokey"), "leaf"), 0);
+    EXPECT_EQ(op("HKCU", Path("run"), ""), ERROR_INVALID_PARAMETER);  // an empty name deletes nothing
+    EXPECT_EQ(op("HKCU", Path("run") + "\\", "leaf"), ERROR_INVALID_PARAMETER);  // nor does an empty part
+    EXPECT_EQ(op("HKCC", Path("run"), "branch"), 99);
+    EXPECT_EQ(op(Ini("[001]\r\n"), "001", "x"), 6);
+    EXPECT_EQ(op("HKCU", "", "Software"), ERROR_ACCESS_DENIED);  // one of the system's own keys
+    EXPECT_EQ(op("hkcu", "software", "MICROSOFT"), ERROR_ACCESS_DENIED);
+  }
   EXPECT_TRUE(KeyExists("run"));
-  EXPECT_NE(fDeleteKey("HKCU", Path("run"), "branch"), 0);  // a key with sub-keys stays
-  EXPECT_TRUE(KeyExists("run\\branch\\twig"));
-  EXPECT_EQ(fDeleteKey("HKCC", Path("run"), "branch"), 99);
-  EXPECT_EQ(fDeleteKey(Ini("[001]\r\n"), "001", "x"), 6);
+}
+
+// A key below that cannot be erased stays, and with it every key above it; what can go goes. The
+// look before finds it without changing anything.
+TEST_F(Storage, AKeyBelowThatCannotBeErasedKeepsTheKeysAboveIt) {
+  MakeKey("run\\tool\\a\\b");
+  SetText("run\\tool\\z", "v", "1");
+  SetText("run\\tool\\locked", "v", "1");
+  {
+    ts::KeyAccess locked(HKEY_CURRENT_USER, Path("run\\tool\\locked"), "D:P");  // no one may list or delete it
+    EXPECT_EQ(CheckDeleteKey("HKCU", Path("run"), "tool"), ERROR_ACCESS_DENIED);
+    EXPECT_TRUE(KeyExists("run\\tool\\a\\b"));
+    EXPECT_EQ(fDeleteKey("HKCU", Path("run"), "tool"), ERROR_ACCESS_DENIED);
+  }
+  EXPECT_TRUE(ValueExists("run\\tool\\locked", "v"));
+  EXPECT_FALSE(KeyExists("run\\tool\\a"));
+  EXPECT_FALSE(KeyExists("run\\tool\\z"));
+  EXPECT_EQ(fDeleteKey("HKCU", Path("run"), "tool"), 0);  // its rights back, it goes
+  EXPECT_FALSE(KeyExists("run\\tool"));
+}
+
+// A registry link goes as the link, below the key or as the key named: what it leads to stays whole.
+// A key reached through a link on the way is judged by what it is: a key of the system's stays.
+TEST_F(Storage, ALinkGoesAsTheLinkAndWhatItLeadsToStays) {
+  SetText("target", "v", "kept");
+  SetText("target\\inside", "w", "kept");
+  SetText("tree\\own", "x", "1");
+  {
+    ts::RegistryLink inner(HKEY_CURRENT_USER, Path("tree\\link"), HKEY_CURRENT_USER, Path("target"));
+    ASSERT_TRUE(KeyExists("tree\\link\\inside")) << "the registry follows it";
+    EXPECT_EQ(CheckDeleteKey("HKCU", Path(), "tree"), 0);
+    EXPECT_EQ(fDeleteKey("HKCU", Path(), "tree"), 0);
+    EXPECT_FALSE(inner.Exists());
+    EXPECT_FALSE(KeyExists("tree"));
+  }
+  {
+    ts::RegistryLink named(HKEY_CURRENT_USER, Path("named"), HKEY_CURRENT_USER, Path("target"));
+    EXPECT_EQ(fDeleteKey("HKCU", Path(), "named"), 0);
+    EXPECT_FALSE(named.Exists());
+  }
+  {
+    ts::RegistryLink dangling(HKEY_CURRENT_USER, Path("dangling"), HKEY_CURRENT_USER, Path("nowhere"));
+    EXPECT_EQ(fDeleteKey("HKCU", Path(), "dangling"), 0);
+    EXPECT_FALSE(dangling.Exists());
+  }
+  EXPECT_TRUE(ValueExists("target", "v"));
+  EXPECT_TRUE(ValueExists("target\\inside", "w"));
+  {
+    ts::RegistryLink machine(HKEY_CURRENT_USER, Path("machine"), HKEY_LOCAL_MACHINE, "Software");
+    ASSERT_EQ(CheckDeleteKey("HKCU", Path("machine"), "Microsoft"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(fDeleteKey("HKCU", Path("machine"), "Microsoft"), ERROR_ACCESS_DENIED);
+    EXPECT_TRUE(machine.Exists());
+  }
+  HKEY k;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion", 0, KEY_READ, &k), 0);
+  RegCloseKey(k);
 }
 
 TEST_F(Storage, DeletesValuesAndBlanksIniEntries) {

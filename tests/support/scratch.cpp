@@ -1,6 +1,7 @@
 #include "support/scratch.h"
 
 #include <windows.h>
+#include <sddl.h>
 
 #include <gtest/gtest.h>
 
@@ -309,6 +310,79 @@ Seen& Observed() {
 
 void InstallIsolation() {
   ::testing::UnitTest::GetInstance()->listeners().Append(new Isolation);
+}
+
+void SetKeyAccess(HKEY root, const std::string& path, const char* sddl) {
+  HKEY key;
+  ASSERT_EQ(RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, WRITE_DAC, nullptr, &key, nullptr), ERROR_SUCCESS) << path;
+  PSECURITY_DESCRIPTOR sd = nullptr;
+  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl, SDDL_REVISION_1, &sd, nullptr));
+  EXPECT_EQ(RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, sd), ERROR_SUCCESS) << path;
+  LocalFree(sd);
+  RegCloseKey(key);
+}
+
+KeyAccess::KeyAccess(HKEY root, std::string path, const char* sddl) : root_(root), path_(std::move(path)) {
+  SetKeyAccess(root_, path_, sddl);
+}
+
+KeyAccess::~KeyAccess() { SetKeyAccess(root_, path_, "D:P(A;;KA;;;WD)"); }
+
+namespace {
+
+// The name the system gives a key of this root: "\REGISTRY\MACHINE\..." or "\REGISTRY\USER\<sid>\...".
+std::wstring KernelKeyName(HKEY root, const std::string& path) {
+  std::wstring name;
+  if (root == HKEY_LOCAL_MACHINE) {
+    name = L"\\REGISTRY\\MACHINE";
+  } else {
+    HANDLE token = nullptr;
+    EXPECT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
+    alignas(8) char buf[256];
+    DWORD got = 0;
+    EXPECT_TRUE(GetTokenInformation(token, TokenUser, buf, sizeof buf, &got));
+    CloseHandle(token);
+    wchar_t* sid = nullptr;
+    EXPECT_TRUE(ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buf)->User.Sid, &sid));
+    name = L"\\REGISTRY\\USER\\" + std::wstring(sid ? sid : L"");
+    LocalFree(sid);
+  }
+  return name + L"\\" + rt::ToWide(path);
+}
+
+using NtDeleteKeyFn = LONG(NTAPI*)(HANDLE);
+
+}  // namespace
+
+RegistryLink::RegistryLink(HKEY root, std::string path, HKEY targetRoot, const std::string& target)
+    : root_(root), path_(std::move(path)) {
+  HKEY key = nullptr;
+  LONG made = RegCreateKeyExW(root_, rt::ToWide(path_).c_str(), 0, nullptr, REG_OPTION_CREATE_LINK,
+                              KEY_ALL_ACCESS | KEY_CREATE_LINK, nullptr, &key, nullptr);
+  EXPECT_EQ(made, ERROR_SUCCESS) << path_;
+  if (made != ERROR_SUCCESS) return;
+  const std::wstring to = KernelKeyName(targetRoot, target);
+  EXPECT_EQ(RegSetValueExW(key, L"SymbolicLinkValue", 0, REG_LINK, reinterpret_cast<const BYTE*>(to.data()),
+                           static_cast<DWORD>(to.size() * sizeof(wchar_t))),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+}
+
+RegistryLink::~RegistryLink() {
+  static const auto remove =
+      reinterpret_cast<NtDeleteKeyFn>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtDeleteKey"));
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(root_, rt::ToWide(path_).c_str(), REG_OPTION_OPEN_LINK, DELETE, &key) != ERROR_SUCCESS) return;
+  EXPECT_EQ(remove(key), 0) << path_;
+  RegCloseKey(key);
+}
+
+bool RegistryLink::Exists() const {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(root_, rt::ToWide(path_).c_str(), REG_OPTION_OPEN_LINK, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+    return false;
+  RegCloseKey(key);
+  return true;
 }
 
 }  // namespace ts

@@ -3,6 +3,8 @@
 // and message boxes, process starts and modal dialogs that never reach the screen or the system.
 #pragma once
 
+#include <windows.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -82,6 +84,43 @@ class Watcher {
 
  private:
   void* handle_;
+};
+
+// Gives a registry key (made when missing) this security, an SDDL DACL: "D:P(A;;KR;;;WD)" lets
+// everyone read it and no one write it; "D:P" lets no one list, read, write or delete it (its
+// owner may still give the rights back).
+void SetKeyAccess(HKEY root, const std::string& path, const char* sddl);
+// A key with that security while this lives; every right comes back for everyone when it goes, so
+// that the test's clean-up can delete it. Under Wine a key's DELETE right is always granted where
+// it is asked for alone: a key to be kept from a deletion must also refuse the listing of its
+// sub-keys ("D:P").
+class KeyAccess {
+ public:
+  KeyAccess(HKEY root, std::string path, const char* sddl);
+  ~KeyAccess();
+  KeyAccess(const KeyAccess&) = delete;
+  KeyAccess& operator=(const KeyAccess&) = delete;
+
+ private:
+  HKEY root_;
+  std::string path_;
+};
+
+// A registry link (a key made with REG_OPTION_CREATE_LINK) at `path` below `root`, leading to the
+// key `target` below `targetRoot` (HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE; it need not exist),
+// while this lives. When it goes it removes the link itself, never its target, if it is still
+// there: the clean-ups' RegDeleteTree would follow it.
+class RegistryLink {
+ public:
+  RegistryLink(HKEY root, std::string path, HKEY targetRoot, const std::string& target);
+  ~RegistryLink();
+  RegistryLink(const RegistryLink&) = delete;
+  RegistryLink& operator=(const RegistryLink&) = delete;
+  bool Exists() const;  // the link itself
+
+ private:
+  HKEY root_;
+  std::string path_;
 };
 
 // The one reset of everything a test could leave behind in the process: the windows (their
