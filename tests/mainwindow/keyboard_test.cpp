@@ -3,7 +3,6 @@
 // press the buttons meant for them, and nothing where a window has none.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 
 #include "erasesettings/form2.h"
@@ -37,88 +36,46 @@ class Keyboard : public mw::MainWindowTest {
   }
 };
 
-// The names in order of name: Tab takes a frame's boxes in the order the window gives them there.
-std::vector<std::string> Sorted(std::vector<std::string> names) {
-  std::sort(names.begin(), names.end());
-  return names;
+// Presses a button of one window, as the user does, and gives the window that is then in front.
+template <class From, class To>
+std::function<forms::Form&()> Pressing(forms::DefaultInstance<From>& (*from)(), controls::chameleonButton From::*button,
+                                       forms::DefaultInstance<To>& (*to)()) {
+  return [=]() -> forms::Form& {
+    (from().Get().*button).PerformClick();
+    return to().Get();
+  };
 }
 
 TEST_F(Keyboard, TabGoesRoundTheControlsInViewOfEveryWindow) {
-  Form1& main = Main();
   struct Step {
     const char* window;
     std::function<forms::Form&()> open;
   };
   const Step steps[] = {
-      {"main window", [&]() -> forms::Form& { return main; }},
-      {"message form", [&]() -> forms::Form& {
-         main.chameleonButton2.PerformClick();  // "Clear Log"
-         return MessageForm().Get();
-       }},
-      {"about box", [&]() -> forms::Form& {
-         main.chameleonButton9.PerformClick();
-         return AboutBox().Get();
-       }},
-      {"erasing settings", [&]() -> forms::Form& {
-         main.chameleonButton7.PerformClick();
-         return ErasingSettings().Get();
-       }},
-      {"erasing settings: Windows", [&]() -> forms::Form& {
-         ErasingSettings()->chameleonButton2.PerformClick();
-         return ErasingSettings().Get();
-       }},
-      {"erasing settings: Applications", [&]() -> forms::Form& {
-         ErasingSettings()->chameleonButton3.PerformClick();
-         return ErasingSettings().Get();
-       }},
-      {"erasing settings: Browsers", [&]() -> forms::Form& {
-         ErasingSettings()->chameleonButton1.PerformClick();
-         return ErasingSettings().Get();
-       }},
-      {"keep list", [&]() -> forms::Form& {
-         ErasingSettings()->chameleonButton6.PerformClick();
-         return KeepListWindow().Get();
-       }},
-      {"options", [&]() -> forms::Form& {
-         main.chameleonButton8.PerformClick();
-         return OptionsWindow().Get();
-       }},
-      {"options: Home Page", [&]() -> forms::Form& {
-         OptionsWindow()->chameleonButton6.PerformClick();
-         return OptionsWindow().Get();
-       }},
-      {"options: Schedule", [&]() -> forms::Form& {
-         OptionsWindow()->chameleonButton7.PerformClick();
-         return OptionsWindow().Get();
-       }},
-      {"options: Boss Key", [&]() -> forms::Form& {
-         OptionsWindow()->chameleonButton13.PerformClick();
-         return OptionsWindow().Get();
-       }},
-      {"options: Language", [&]() -> forms::Form& {
-         OptionsWindow()->chameleonButton8.PerformClick();
-         return OptionsWindow().Get();
-       }},
-      {"options: General", [&]() -> forms::Form& {
-         OptionsWindow()->chameleonButton3.PerformClick();
-         return OptionsWindow().Get();
-       }},
-      {"language editor", [&]() -> forms::Form& {
-         OptionsWindow()->chameleonButton12.PerformClick();
-         return LanguageEditor().Get();
-       }},
+      {"main window", []() -> forms::Form& { return MainForm(); }},
+      {"message form", Pressing(MainFormInstance, &Form1::chameleonButton2, MessageForm)},  // "Clear Log"
+      {"about box", Pressing(MainFormInstance, &Form1::chameleonButton9, AboutBox)},
+      {"erasing settings", Pressing(MainFormInstance, &Form1::chameleonButton7, ErasingSettings)},
+      {"erasing settings: Windows", Pressing(ErasingSettings, &Form2::chameleonButton2, ErasingSettings)},
+      {"erasing settings: Applications", Pressing(ErasingSettings, &Form2::chameleonButton3, ErasingSettings)},
+      {"erasing settings: Browsers", Pressing(ErasingSettings, &Form2::chameleonButton1, ErasingSettings)},
+      {"keep list", Pressing(ErasingSettings, &Form2::chameleonButton6, KeepListWindow)},
+      {"options", Pressing(MainFormInstance, &Form1::chameleonButton8, OptionsWindow)},
+      {"options: Home Page", Pressing(OptionsWindow, &Form3::chameleonButton6, OptionsWindow)},
+      {"options: Schedule", Pressing(OptionsWindow, &Form3::chameleonButton7, OptionsWindow)},
+      {"options: Boss Key", Pressing(OptionsWindow, &Form3::chameleonButton13, OptionsWindow)},
+      {"options: Language", Pressing(OptionsWindow, &Form3::chameleonButton8, OptionsWindow)},
+      {"options: General", Pressing(OptionsWindow, &Form3::chameleonButton3, OptionsWindow)},
+      {"language editor", Pressing(OptionsWindow, &Form3::chameleonButton12, LanguageEditor)},
   };
   for (const Step& s : steps) {
     forms::Form& f = s.open();
     ASSERT_TRUE(f.IsLoaded()) << s.window;
-    std::vector<std::string> round = ts::TabRound(f);
-    EXPECT_FALSE(round.empty()) << s.window;
-    EXPECT_EQ(Sorted(round), Sorted(ts::SeenFocusTakers(f))) << s.window;
+    EXPECT_TRUE(ts::TabReachesWhatIsSeen(f)) << s.window;
   }
   // The options window shows its general page's controls at its first opening, and those alone.
   Forget();
-  main.chameleonButton8.PerformClick();
-  Form3& options = OptionsWindow().Get();
+  forms::Form& options = Pressing(MainFormInstance, &Form1::chameleonButton8, OptionsWindow)();
   EXPECT_EQ(ts::TabRound(options),
             (std::vector<std::string>{"chameleonButton3", "chameleonButton6", "chameleonButton7", "chameleonButton13",
                                       "chameleonButton8", "Check1(2)", "Check1(5)", "Check1(6)", "Check1(7)", "Combo2",
@@ -130,36 +87,24 @@ TEST_F(Keyboard, TabGoesRoundTheControlsInViewOfEveryWindow) {
 // user has not applied or saved, Escape does nothing.
 TEST_F(Keyboard, EnterAndEscapeCloseTheWindowsMeantToCloseByThem) {
   Form1& main = Main();
+  auto about = Pressing(MainFormInstance, &Form1::chameleonButton9, AboutBox);
+  auto settings = Pressing(MainFormInstance, &Form1::chameleonButton7, ErasingSettings);
+  auto keepList = [&]() -> forms::Form& {
+    settings();
+    return Pressing(ErasingSettings, &Form2::chameleonButton6, KeepListWindow)();
+  };
+  auto options = Pressing(MainFormInstance, &Form1::chameleonButton8, OptionsWindow);
+  auto editor = [&]() -> forms::Form& {
+    options();
+    return Pressing(OptionsWindow, &Form3::chameleonButton12, LanguageEditor)();
+  };
+  auto mainWindow = [&]() -> forms::Form& { return main; };
   struct Case {
     const char* window;
     std::function<forms::Form&()> open;
     WORD key;
     bool closes;
-  };
-  auto about = [&]() -> forms::Form& {
-    main.chameleonButton9.PerformClick();
-    return AboutBox().Get();
-  };
-  auto settings = [&]() -> forms::Form& {
-    main.chameleonButton7.PerformClick();
-    return ErasingSettings().Get();
-  };
-  auto keepList = [&]() -> forms::Form& {
-    main.chameleonButton7.PerformClick();
-    ErasingSettings()->chameleonButton6.PerformClick();
-    return KeepListWindow().Get();
-  };
-  auto options = [&]() -> forms::Form& {
-    main.chameleonButton8.PerformClick();
-    return OptionsWindow().Get();
-  };
-  auto editor = [&]() -> forms::Form& {
-    main.chameleonButton8.PerformClick();
-    OptionsWindow()->chameleonButton12.PerformClick();
-    return LanguageEditor().Get();
-  };
-  auto mainWindow = [&]() -> forms::Form& { return main; };
-  const Case cases[] = {
+  } cases[] = {
       {"about box", about, VK_RETURN, true},
       {"about box", about, VK_ESCAPE, true},
       {"erasing settings", settings, VK_ESCAPE, true},

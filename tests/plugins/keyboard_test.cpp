@@ -3,19 +3,12 @@
 // editor, whose "Exit" would lose an unsaved plug-in.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "fixture.h"
 #include "support/keyboard.h"
 
 namespace {
 
 using te::EditorTest;
-
-std::vector<std::string> Sorted(std::vector<std::string> names) {
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 TEST_F(EditorTest, EveryWindowAnswersTheKeyboard) {
   PluginEditorWindow& editor = LoadEditor();
@@ -32,9 +25,7 @@ TEST_F(EditorTest, EveryWindowAnswersTheKeyboard) {
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(c.form.IsLoaded()) << c.window;
-    std::vector<std::string> round = ts::TabRound(c.form);
-    EXPECT_FALSE(round.empty()) << c.window;
-    EXPECT_EQ(Sorted(round), Sorted(ts::SeenFocusTakers(c.form))) << c.window;
+    EXPECT_TRUE(ts::TabReachesWhatIsSeen(c.form)) << c.window;
     ts::PressKey(VK_ESCAPE);
     EXPECT_EQ(!c.form.IsLoaded(), c.escapeCloses) << c.window;
   }

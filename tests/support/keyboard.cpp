@@ -1,5 +1,7 @@
 #include "support/keyboard.h"
 
+#include <algorithm>
+
 #include "controls/chameleonbutton.h"
 #include "forms/folders.h"
 #include "forms/forms.h"
@@ -93,6 +95,16 @@ std::vector<std::string> SeenFocusTakers(forms::Form& form) {
     if (TakesTheFocus(*c) && c->ShownInContainer() && EnabledWithFrames(*c) && Seen(*c))
       seen.push_back(c->Index() < 0 ? c->Name() : c->Name() + "(" + std::to_string(c->Index()) + ")");
   return seen;
+}
+
+::testing::AssertionResult TabReachesWhatIsSeen(forms::Form& form) {
+  std::vector<std::string> round = TabRound(form), seen = SeenFocusTakers(form);
+  std::vector<std::string> sortedRound = round, sortedSeen = seen;
+  std::sort(sortedRound.begin(), sortedRound.end());
+  std::sort(sortedSeen.begin(), sortedSeen.end());
+  if (!round.empty() && sortedRound == sortedSeen) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "Tab goes round " << ::testing::PrintToString(round) << "; seen are "
+                                       << ::testing::PrintToString(seen);
 }
 
 }  // namespace ts

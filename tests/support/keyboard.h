@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -26,6 +28,10 @@ std::vector<std::string> TabRound(forms::Form& form);
 // buttons, scroll bars); and with some of their rectangle inside what their frames and the form
 // show of them. In the form's tab order.
 std::vector<std::string> SeenFocusTakers(forms::Form& form);
+
+// Success when Tab goes round exactly the controls the user can see and put the focus in (each
+// once; within a frame in the order the window gives its controls there), and round some.
+::testing::AssertionResult TabReachesWhatIsSeen(forms::Form& form);
 
 // "Name" or "Name(index)"; "" for a window that is no control.
 std::string ControlName(HWND h);
