@@ -266,6 +266,7 @@ class chameleonButton : public forms::CaptionedControl {
   // --- for the forms layer -------------------------------------------------------------------------
   bool OnCommand(WORD) override { return true; }
   bool OnAccessKey(char key) override;
+  bool IsDefaultButton() const override { return default_; }
 
  protected:
   NativeLook Look() const override;

@@ -180,6 +180,8 @@ Form2::Form2()
   chameleonButton4.Apply(SettingsButton());
   chameleonButton4.Move(412 * kPx, 390 * kPx, 100 * kPx, 28 * kPx);
   chameleonButton4.SetPictureNormal({Picture("exit", 16), nullptr});
+  // Every setting is stored as it changes, so Escape may close the window as "Exit" does.
+  SetCancelButton(&chameleonButton4);
 
   // "Browsers": Internet Explorer across the top, Opera and Netscape/Mozilla side by side below.
   Frame6.SetContainer(&Frame1);

@@ -102,6 +102,7 @@ Form52::Form52()
   orubutton7.Apply(look);
   orubutton7.Move(190 * kPx, 372 * kPx, 78 * kPx, 28 * kPx);
   orubutton7.SetDefault(true);
+  SetCancelButton(&orubutton10);  // Escape is Cancel, as in every dialog
   orubutton10.Apply(look);
   orubutton10.Move(274 * kPx, 372 * kPx, 78 * kPx, 28 * kPx);
   for (forms::Control* c : std::initializer_list<forms::Control*>{&Text1, &List3, &File1}) c->SetVisible(false);

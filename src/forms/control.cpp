@@ -65,6 +65,20 @@ bool Control::ShownInContainer() const {
   return true;
 }
 
+bool Control::InView() const {
+  // In pixels, as the native windows stand.
+  int w = ToPixels(container_ ? container_->width_ : owner_.ScaleWidth());
+  int h = ToPixels(container_ ? container_->height_ : owner_.ScaleHeight());
+  int left = ToPixels(left_), top = ToPixels(top_);
+  return left < w && top < h && left + ToPixels(width_) > 0 && top + ToPixels(height_) > 0;
+}
+
+void Control::FollowView() {
+  if (!hwnd_) return;
+  bool show = visible_ && InView();
+  if (show != ((GetWindowLongPtrA(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0)) ShowWindow(hwnd_, show ? SW_SHOWNA : SW_HIDE);
+}
+
 HWND Control::ParentNative() const {
   return container_ ? container_->hWnd() : owner_.hWnd();
 }
@@ -78,7 +92,7 @@ void Control::EnsureNative() {
   HWND parent = ParentNative();
   if (!parent) return;
   NativeLook s = Look();
-  DWORD style = s.style | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+  DWORD style = s.style | WS_CHILD | WS_CLIPSIBLINGS | (InView() ? WS_VISIBLE : 0);
   if (!enabled_) style |= WS_DISABLED;
   int id = owner_.NextControlId();
   HMENU menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
@@ -107,16 +121,22 @@ void Control::Move(int left, int top, int width, int height) {
   top_ = top;
   if (width >= 0) width_ = width;
   if (height >= 0) height_ = height;
-  if (hwnd_)
+  if (hwnd_) {
     SetWindowPos(hwnd_, nullptr, ToPixels(left_), ToPixels(top_), ToPixels(width_), ToPixels(height_),
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    FollowView();
+  }
+  // What of a frame's controls is in view follows its size.
+  if (IsContainer())
+    for (Control* c : owner_.Controls())
+      if (c->container_ == this) c->FollowView();
 }
 
 void Control::SetVisible(bool v) {
   if (visible_ == v) return;
   visible_ = v;
   if (hwnd_) {
-    ShowWindow(hwnd_, v ? SW_SHOWNA : SW_HIDE);
+    FollowView();
     if (v && IsContainer()) {
       for (Control* c : owner_.Controls())
         if (c->container_ == this) c->EnsureNative();
@@ -196,7 +216,10 @@ HBRUSH Control::OnColor(HDC dc) {
 
 void Control::SetContainer(Frame* frame) {
   container_ = frame;
-  if (hwnd_ && frame && frame->hWnd()) SetParent(hwnd_, frame->hWnd());
+  if (hwnd_ && frame && frame->hWnd()) {
+    SetParent(hwnd_, frame->hWnd());
+    FollowView();
+  }
 }
 
 void Control::SetFocus() {

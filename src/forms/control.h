@@ -95,6 +95,11 @@ class Control {
   bool HasNative() const { return hwnd_ != nullptr; }
   // True when the control and every container above it are visible.
   bool ShownInContainer() const;
+  // True when some of the control lies inside its container's client area (the frame's, or the
+  // form's). A control parked outside it (a page waiting for its tab) cannot be seen: its native
+  // window stays hidden, so Tab, the arrow keys and access keys pass it by and screen readers do
+  // not list it.
+  bool InView() const;
 
   // Mouse events in pixels, as the native window reports them.
   std::function<void(int button, int shift, int x, int y)> MouseMove, MouseDown, MouseUp;
@@ -102,6 +107,7 @@ class Control {
   // --- for the forms layer -------------------------------------------------------------------
   void EnsureNative();       // creates the native window when the control should be shown
   void ForgetNative();       // the native window is gone (its form was destroyed)
+  void FollowView();         // shows or hides the native window as the control is in view or not
   virtual bool OnCommand(WORD code) { return false; }
   virtual bool OnNotify(NMHDR* nm, LRESULT& result) { return false; }
   virtual void OnScroll(WORD code) {}
@@ -111,6 +117,8 @@ class Control {
   // The user pressed an access key (Alt and the key, or the key alone where the focused control
   // takes no characters); true when this control took it. Only shown, enabled controls are asked.
   virtual bool OnAccessKey(char key) { return false; }
+  // A push button that is its window's default button: Enter presses it (see Form).
+  virtual bool IsDefaultButton() const { return false; }
   HBRUSH OnColor(HDC dc);    // WM_CTLCOLOR* for this control; null for the default
   virtual bool IsContainer() const { return false; }
   static Control* FromHwnd(HWND h);

@@ -22,6 +22,20 @@ Control::NativeLook TextBox::Look() const {
   return {"EDIT", s, WS_EX_CLIENTEDGE, NativeForm(text_), true};
 }
 
+// A multi-line box asks the window for every key. It keeps those it edits with, but Tab moves on
+// to the next control, Escape is the window's (its cancel button), and so is Enter in a box that
+// cannot be edited (the window's default button). Ctrl+Tab stays the box's: a tab in the text.
+LRESULT TextBox::SubclassProc(HWND h, UINT m, WPARAM w, LPARAM l, bool& handled) {
+  if (m != WM_GETDLGCODE || !multiLine_) return 0;
+  handled = true;
+  LRESULT code = DefSubclassProc(h, m, w, l);
+  const MSG* msg = reinterpret_cast<const MSG*>(l);
+  if (msg && msg->message == WM_KEYDOWN && GetKeyState(VK_CONTROL) >= 0 &&
+      (msg->wParam == VK_TAB || msg->wParam == VK_ESCAPE || (msg->wParam == VK_RETURN && locked_)))
+    code &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTTAB);
+  return code;
+}
+
 void TextBox::AfterCreate() {
   if (beyond_) PushText();  // the window was made with the code page's spelling
   if (maxLength_) SendMessageA(hwnd_, EM_LIMITTEXT, maxLength_, 0);
@@ -255,6 +269,15 @@ bool OptionButton::OnCommand(WORD code) {
 }
 
 LRESULT OptionButton::SubclassProc(HWND h, UINT m, WPARAM w, LPARAM l, bool& handled) {
+  if (m == BM_SETCHECK) {
+    // The platform leaves the Tab key only the button that is on; every option button stays a stop
+    // of its own, so that Tab reaches a group that has none on yet (and each of its buttons).
+    handled = true;
+    LRESULT r = DefSubclassProc(h, m, w, l);
+    LONG_PTR style = GetWindowLongPtrA(h, GWL_STYLE);
+    if (!(style & WS_TABSTOP)) SetWindowLongPtrA(h, GWL_STYLE, style | WS_TABSTOP);
+    return r;
+  }
   if (m != WM_SETFOCUS) return 0;
   // Windows tells the parent that a radio button which gets the focus was clicked, whatever
   // brought the focus. Only an arrow key that moved the focus here is the user's choice; Tab and

@@ -47,6 +47,7 @@ class TextBox : public Control {
  protected:
   NativeLook Look() const override;
   void AfterCreate() override;
+  LRESULT SubclassProc(HWND h, UINT m, WPARAM w, LPARAM l, bool& handled) override;
 
  private:
   std::string NativeForm(const std::string& t) const;  // line ends as a multi-line EDIT shows them
@@ -152,6 +153,7 @@ class PushButton : public CaptionedControl {
   PushButton(Form& owner, std::string name, std::string caption = "");
 
   void SetDefault(bool d) { default_ = d; }
+  bool IsDefaultButton() const override { return default_; }
   std::function<void()> Click;
   void PerformClick();  // as a click of the user: nothing when disabled
 

@@ -47,6 +47,20 @@ bool TakeAccessKey(Form& form, const MSG& msg) {
   return false;
 }
 
+// Enter and Escape press the form's buttons. A form is no dialog: the dialog manager would ask it
+// for its default button and send it a cancel command, neither of which it answers.
+bool PressKeyButton(Form& form, HWND top, const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || (msg.wParam != VK_RETURN && msg.wParam != VK_ESCAPE)) return false;
+  HWND focus = GetFocus();
+  if (focus && focus != top && IsChild(top, focus) &&
+      (SendMessageW(focus, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg)) & DLGC_WANTMESSAGE))
+    return false;  // the control's own key
+  Control* button = form.KeyButton(msg.wParam == VK_RETURN);
+  HWND h = button ? button->hWnd() : nullptr;
+  if (h && IsWindowVisible(h) && IsWindowEnabled(h)) SendMessageW(h, BM_CLICK, 0, 0);
+  return true;
+}
+
 void RegisterFormClass(WNDPROC proc) {
   static bool done = false;
   if (done) return;
@@ -60,6 +74,7 @@ void RegisterFormClass(WNDPROC proc) {
     Form* form = top ? Form::FromHwnd(top) : nullptr;
     if (!form) return false;
     if ((msg.message == WM_SYSCHAR || msg.message == WM_CHAR) && TakeAccessKey(*form, msg)) return true;
+    if (PressKeyButton(*form, top, msg)) return true;
     if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN || msg.message == WM_CHAR ||
         msg.message == WM_SYSCHAR || msg.message == WM_KEYUP)
       return IsDialogMessageW(top, &msg) != 0;
@@ -122,6 +137,7 @@ void Form::SetTabOrder(std::initializer_list<Control*> order) {
 }
 void Form::Unregister(Control* c) {
   std::erase(controls_, c);
+  if (cancelButton_ == c) cancelButton_ = nullptr;
   pendingSync_.erase(c);
 }
 void Form::Register(Timer* t) { timers_.push_back(t); }
@@ -384,6 +400,21 @@ HWND Form::ToolTipWindow() {
   return toolTip_;
 }
 
+// --- keyboard ------------------------------------------------------------------------------------
+
+Control* Form::KeyButton(bool enter) const {
+  if (!enter) return cancelButton_;
+  // A push button with the focus is the one Enter presses, as it shows itself the default.
+  HWND focus = GetFocus();
+  Control* focused = Control::FromHwnd(focus);
+  if (focused && &focused->Owner() == this &&
+      (SendMessageW(focus, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)))
+    return focused;
+  for (Control* c : controls_)
+    if (c->IsDefaultButton()) return c;
+  return nullptr;
+}
+
 // --- menus -------------------------------------------------------------------------------------
 
 void Form::BuildMenuBar() {
@@ -560,8 +591,11 @@ LRESULT Form::HandleMessage(HWND window, UINT m, WPARAM w, LPARAM l) {
         clientW_ = ToTwips(r.right);
         clientH_ = ToTwips(r.bottom);
       }
-      for (Control* c : controls_)
-        if (c->HasNative()) c->OnParentSized();
+      for (Control* c : controls_) {
+        if (!c->HasNative()) continue;
+        if (!c->Container()) c->FollowView();  // a control the new size brings into view, or parks
+        c->OnParentSized();
+      }
       Form_Resize();
       return 0;
     case WM_ACTIVATE:

@@ -83,6 +83,18 @@ class Form {
 
   HWND hWnd() const { return hwnd_; }
 
+  // --- keyboard ------------------------------------------------------------------------------------
+  // Tab and Shift+Tab go round the controls in view that take the focus, in tab order. Enter
+  // presses the push button that has the focus, or else the default button (the button's
+  // SetDefault); Escape presses the cancel button, where the window has one. A press is a click
+  // of the button (BM_CLICK), so its Click handler runs as for the mouse; a hidden or disabled
+  // button is not pressed. The control with the focus keeps a key it asks for (an open drop-down
+  // list its Enter and Escape, a multi-line box its Enter).
+  void SetCancelButton(Control* button) { cancelButton_ = button; }
+  Control* CancelButton() const { return cancelButton_; }
+  // The button that Enter (true) or Escape (false) would press now; null for none.
+  Control* KeyButton(bool enter) const;
+
   // --- menus -------------------------------------------------------------------------------------
   // Shows the visible sub-items of an item as a pop-up menu at the mouse and runs the Click of the
   // item chosen. Returns the chosen item, or null.
@@ -184,6 +196,7 @@ class Form {
   int busy_ = 0;
   int nextId_ = 1000;
   std::vector<Control*> controls_;
+  Control* cancelButton_ = nullptr;
   std::vector<Timer*> timers_;
   std::vector<MenuItem*> menus_;
   std::set<Control*> pendingSync_;

@@ -76,6 +76,9 @@ Form5::Form5()
   classic.type = controls::ButtonTypeKind::Standard;
   classic.scheme = controls::ColorSchemeKind::SystemColors;
   chameleonButton2.Apply(classic);
+  // The box's only button: Enter and Escape press it.
+  chameleonButton2.SetDefault(true);
+  SetCancelButton(&chameleonButton2);
   chameleonButton2.Click = [this] { chameleonButton2_Click(); };
   Label8.Click = [this] { Label8_Click(); };
   Label9.Click = [this] { Label9_Click(); };

@@ -115,6 +115,7 @@ PathEntryDialog::PathEntryDialog()
     button->Apply(controls::ButtonSettings{});
     x += 1630;
   }
+  SetCancelButton(&command1);  // Escape is Cancel, as in every dialog
 
   Text3.SetVisible(false);
   Text4.SetVisible(false);

@@ -89,6 +89,7 @@ RegistryEntryDialog::RegistryEntryDialog()
   Command2.Move(3690, 4080, 1350, 405);
   Command3.Move(5160, 4080, 1350, 405);
   for (controls::chameleonButton* b : {&Command2, &Command3}) b->Apply(controls::ButtonSettings{});
+  SetCancelButton(&Command3);  // Escape is Cancel, as in every dialog
 
   command1.Click = [this] { command1_Click(); };
   Timer1.TimerEvent = [this] { Timer1_Timer(); };

@@ -17,7 +17,9 @@ frmmsg::frmmsg()
   Text1.Move(840, 660, 5280, 1380);
   Command2.Move(4920, 2160, 1200, 375);
   Command2.Apply(controls::ButtonSettings{});
+  // "OK" is the form's only button: Enter and Escape press it.
   Command2.SetDefault(true);
+  SetCancelButton(&Command2);
   Command2.Click = [this] { Command2_Click(); };
 }
 

@@ -7,6 +7,7 @@
 #include "forms/timer.h"
 #include "native.h"
 #include "runtime/pump.h"
+#include "support/keyboard.h"
 
 namespace {
 
@@ -372,6 +373,102 @@ TEST(Menu, AMenuBarOfMenusRunsTheItemTheUserChooses) {
   EXPECT_EQ(MenuText(GetSubMenu(bar, 0), 0), "Nuevo");
   EXPECT_EQ(GetMenuItemCount(bar), 2);
   EXPECT_EQ(MenuText(bar, 1), "");
+  f.Unload();
+}
+
+// --- the keyboard --------------------------------------------------------------------------------
+
+// A form with a name box, a multi-line box, two option buttons with neither on, a page parked
+// right of the client area (as a page waits for its tab), and three buttons: another, the default
+// "OK" and "Cancel".
+class KeyForm : public Form {
+ public:
+  KeyForm()
+      : Form("KeyForm"), Name(*this, "Name"), Notes(*this, "Notes"), Small(*this, "Small"), Large(*this, "Large"),
+        Page(*this, "Page", "Page"), Parked(*this, "Parked"), Other(*this, "Other", "Other"), Ok(*this, "Ok", "OK"),
+        Cancel(*this, "Cancel", "Cancel") {
+    SetClientSize(4800, 3600);
+    Name.Move(120, 120, 2400, 315);
+    Notes.SetMultiLine(true);
+    Notes.Move(120, 600, 2400, 1200);
+    Small.Move(120, 2000, 1200, 285);
+    Large.Move(1440, 2000, 1200, 285);
+    Page.Move(4800, 120, 2400, 1200);
+    Parked.SetContainer(&Page);
+    Parked.Move(120, 240, 1200, 315);
+    Other.Move(120, 3000, 1200, 375);
+    Ok.Move(1440, 3000, 1200, 375);
+    Ok.SetDefault(true);
+    Cancel.Move(2760, 3000, 1200, 375);
+    SetCancelButton(&Cancel);
+    for (forms::PushButton* b : {&Other, &Ok, &Cancel}) b->Click = [this, b] { pressed.push_back(b->Name()); };
+  }
+  forms::TextBox Name, Notes;
+  forms::OptionButton Small, Large;
+  forms::Frame Page;
+  forms::TextBox Parked;
+  forms::PushButton Other, Ok, Cancel;
+  std::vector<std::string> pressed;
+};
+
+using Names = std::vector<std::string>;
+
+TEST(Keyboard, TabGoesRoundTheControlsInViewOnly) {
+  KeyForm f;
+  f.Show();
+  const Names inView{"Name", "Notes", "Small", "Large", "Other", "Ok", "Cancel"};
+  const Names withPage{"Name", "Notes", "Small", "Large", "Parked", "Other", "Ok", "Cancel"};
+  EXPECT_EQ(ts::TabRound(f), inView) << "the multi-line box lets Tab go on; the parked page is passed by";
+  EXPECT_EQ(ts::SeenFocusTakers(f), inView);
+  ts::PressKey(VK_TAB, true);
+  EXPECT_EQ(ts::ControlName(GetFocus()), "Cancel") << "Shift+Tab goes back round";
+  EXPECT_FALSE(IsWindowVisible(f.Parked.hWnd()));
+  // The page brought into view brings its box into the round; parked again, it leaves it.
+  f.Page.Move(2640, 120);
+  EXPECT_EQ(ts::TabRound(f), withPage);
+  f.Page.Move(-3000, 120);
+  EXPECT_EQ(ts::TabRound(f), inView);
+  // So does a form that grows to show it.
+  f.Page.Move(5000, 120);
+  f.SetClientSize(7800, 3600);
+  EXPECT_EQ(ts::TabRound(f), withPage);
+  // An option button turned on leaves the others of its group stops of their own.
+  f.Large.SetValue(true);
+  EXPECT_EQ(ts::TabRound(f), withPage);
+  f.Unload();
+}
+
+TEST(Keyboard, EnterAndEscapePressTheButtonsMeantForThem) {
+  KeyForm f;
+  f.Show();
+  struct Case {
+    forms::Control* focus;  // null: the form's own window
+    WORD key;
+    Names pressed;
+  } cases[] = {
+      {nullptr, VK_RETURN, {"Ok"}},      {nullptr, VK_ESCAPE, {"Cancel"}}, {&f.Name, VK_RETURN, {"Ok"}},
+      {&f.Name, VK_ESCAPE, {"Cancel"}},  {&f.Other, VK_RETURN, {"Other"}}, {&f.Cancel, VK_RETURN, {"Cancel"}},
+      {&f.Notes, VK_ESCAPE, {"Cancel"}}, {&f.Notes, VK_RETURN, {}},  // a line break in the box
+  };
+  for (const Case& c : cases) {
+    f.pressed.clear();
+    SetFocus(c.focus ? c.focus->hWnd() : f.hWnd());
+    ts::PressKey(c.key);
+    EXPECT_EQ(f.pressed, c.pressed) << (c.focus ? c.focus->Name() : "form") << " " << c.key;
+  }
+  EXPECT_EQ(f.Notes.Text(), "\r\n");
+  // A box that cannot be edited leaves Enter to the window; a hidden or disabled button is not
+  // pressed.
+  f.Notes.SetLocked(true);
+  f.pressed.clear();
+  SetFocus(f.Notes.hWnd());
+  ts::PressKey(VK_RETURN);
+  f.Cancel.SetEnabled(false);
+  ts::PressKey(VK_ESCAPE);
+  f.Ok.SetVisible(false);
+  ts::PressKey(VK_RETURN);
+  EXPECT_EQ(f.pressed, Names{"Ok"});
+  EXPECT_TRUE(f.IsLoaded());
   f.Unload();
 }
 

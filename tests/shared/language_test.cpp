@@ -9,6 +9,7 @@
 #include "shared/documents.h"
 #include "shared/msgform.h"
 #include "shared/settings.h"
+#include "support/keyboard.h"
 #include "support/scratch.h"
 
 namespace {
@@ -138,6 +139,36 @@ TEST(MessageForm, OneFormShowsTheLastNotice) {
   EXPECT_NEAR(r.top, (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2, 1);
   f.Command2.PerformClick();  // "OK"
   EXPECT_FALSE(MessageForm().IsLoaded());
+}
+
+// Enter and Escape press "OK" (its handler runs), from the form and from the read-only text box,
+// which Tab leaves for "OK" and comes back to.
+TEST(MessageForm, TheKeyboardClosesItThroughOK) {
+  for (WORD key : {VK_RETURN, VK_ESCAPE}) {
+    for (bool inText : {false, true}) {
+      ShowMessageForm("Velk Rezeza Pro", "I cant open the site\rhttp://example.invalid/", "Error");
+      frmmsg& f = MessageForm().Get();
+      int oks = 0;
+      auto ok = f.Command2.Click;
+      f.Command2.Click = [&oks, &ok] {
+        ++oks;
+        ok();
+      };
+      if (inText) SetFocus(f.Text1.hWnd());
+      ts::PressKey(key);
+      EXPECT_EQ(oks, 1) << key << (inText ? " in the text" : "");
+      EXPECT_FALSE(MessageForm().IsLoaded()) << key << (inText ? " in the text" : "");
+    }
+  }
+  ShowMessageForm("Velk Rezeza Pro", "first line\rsecond line", "Heading");
+  frmmsg& f = MessageForm().Get();
+  SetFocus(f.Text1.hWnd());
+  ts::PressKey(VK_TAB);
+  EXPECT_EQ(GetFocus(), f.Command2.hWnd());
+  ts::PressKey(VK_TAB);
+  EXPECT_EQ(GetFocus(), f.Text1.hWnd());
+  EXPECT_EQ(f.Text1.Text(), "first line\rsecond line");
+  MessageForm().Reset();
 }
 
 TEST(Documents, OpenThroughTheShell) {
