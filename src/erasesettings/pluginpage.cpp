@@ -204,12 +204,29 @@ void Form2::chameleonButton11_Click() {
   dlg1.SetCancelError(true);
   dlg1.SetFilter("*.vk|*.vk");
   dlg1.SetFileName("*.vk");
+  // The name comes back as the system spells it: a letter the code page lacks never comes back as
+  // a look-alike that names another file.
+  dlg1.SetWide(true);
   if (dlg1.ShowOpen() != forms::DialogResult::Ok) return;
+  const std::wstring wide = rt::Trim(dlg1.WideFileName());
+  if (wide.empty()) return;
+  // The file is read by the spelling that names it (its short form where the code page lacks a
+  // letter of its folder); the plug-in takes the file's own name, which the runs list and so must
+  // be spelled as it is.
+  bool lossy = false;
   std::string chosen = rt::Trim(dlg1.FileName());
-  if (chosen.empty()) return;
+  const std::string spelledName = rt::ToAnsi(rt::FileNameOf(wide), &lossy);
+  if (chosen.empty() || lossy) {
+    ShowMessageForm("Velk Rezeza Pro",
+                    Lang.Or("244", "Windows cannot spell the name of this file here, so it cannot be a plug-in and "
+                                   "was not imported. Give it a name of letters Windows can spell:") +
+                        "\r" + rt::ToAnsi(wide),
+                    "Plug-ins");
+    return;
+  }
   // The name is found by the code page's characters: the second byte of a double-byte character
   // may be the one of "\", and a cut there would import the file under a name of its end.
-  std::string name = PluginImportName(chosen);
+  std::string name = PluginImportName(spelledName);
   if (name.empty()) {
     ShowMessageForm("Velk Rezeza Pro",
                     Lang.Or("276", "This is not the name of a plug-in file, so it was not imported:") +

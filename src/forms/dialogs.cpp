@@ -263,11 +263,6 @@ bool FileThere(const std::wstring& path) {
   return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::wstring NameOf(const std::wstring& path) {
-  size_t cut = path.find_last_of(L"\\/:");
-  return cut == std::wstring::npos ? path : path.substr(cut + 1);
-}
-
 }  // namespace
 
 DialogResult CommonDialog::Show(bool save) {
@@ -291,7 +286,7 @@ DialogResult CommonDialog::Show(bool save) {
         chosen.reset();
       }
       if (!chosen || !save || !(flags_ & OFN_OVERWRITEPROMPT) || !FileThere(*chosen)) break;
-      std::string question = rt::ToAnsi(NameOf(*chosen)) + " already exists.\r\nDo you want to replace it?";
+      std::string question = rt::ToAnsi(rt::FileNameOf(*chosen)) + " already exists.\r\nDo you want to replace it?";
       if (rt::MsgBox(owner_.hWnd(), question, "Confirm Save As", MB_YESNO | MB_ICONWARNING) == IDYES) break;
     }
     if (chosen) title = rt::FileNameOf(spelled);

@@ -160,6 +160,11 @@ std::wstring ParentFolder(std::wstring_view path) {
   return p.substr(0, i);
 }
 
+std::wstring FileNameOf(std::wstring_view path) {
+  size_t cut = path.find_last_of(L"\\/:");
+  return std::wstring(cut == std::wstring_view::npos ? path : path.substr(cut + 1));
+}
+
 std::wstring JoinPath(std::wstring_view folder, std::wstring_view name) {
   std::wstring r(folder);
   if (!r.empty() && r.back() != L'\\' && r.back() != L'/') r += L'\\';

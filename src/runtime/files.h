@@ -43,6 +43,7 @@ bool EndsWithSlash(std::string_view path, unsigned codePage = kAnsiCodePage);   
 // system cannot make it).
 std::wstring JoinPath(std::wstring_view folder, std::wstring_view name);
 std::wstring ParentFolder(std::wstring_view path);
+std::wstring FileNameOf(std::wstring_view path);
 std::wstring WithoutTrailingSlash(std::wstring_view path);
 std::wstring FullPath(const std::wstring& path);
 

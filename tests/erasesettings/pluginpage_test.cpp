@@ -497,6 +497,54 @@ TEST_F(Plugins, ImportRefusesWhatCannotBeAPlugIn) {
   EXPECT_FALSE(ts::Exists(ts::ProgramDir() + "\\plugins\\downloads"));
 }
 
+// The name chosen is taken as the system spells it: a plug-in in a folder whose name the code page
+// cannot spell is read by its short name, and one whose own name it cannot spell is refused with a
+// word, never imported as the look-alike file beside it.
+TEST_F(Plugins, ImportTakesTheFileTheSystemNamesOrSaysItCannot) {
+  std::optional<std::wstring> choice;
+  forms::SetWideFileDialogHandler([&](const forms::FileDialogCall& c) {
+    EXPECT_TRUE(c.wide);
+    return choice;
+  });
+  const std::wstring downloads = rt::ToWide(ts::Scratch() + "\\downloads");
+  ts::WriteWideFile(downloads + L"\\\x0416\x0443\x043a\\beetle.vk", "Beetle\r\nP\r\nD\r\nfiles\r\nregistry\r\n");
+  ts::WriteWideFile(downloads + L"\\\x0141ukasz.vk", "Mine\r\nP\r\nD\r\nfiles\r\nregistry\r\n");
+  ts::WriteFile(ts::Scratch() + "\\downloads\\Lukasz.vk", "Another\r\nP\r\nD\r\nfiles\r\nregistry\r\n");
+  Form2& f = OpenPage();
+  const std::string refused = "Windows cannot spell the name of this file here, so it cannot be a plug-in and was not "
+                              "imported. Give it a name of letters Windows can spell:\r";
+  struct Case {
+    std::wstring chosen;
+    bool shortNames;
+    std::string notice;  // "" when it is imported as beetle.vk
+  } cases[] = {
+      {downloads + L"\\\x0416\x0443\x043a\\beetle.vk", true, ""},
+      {downloads + L"\\\x0416\x0443\x043a\\beetle.vk", false,
+       refused + ts::Scratch() + "\\downloads\\???\\beetle.vk"},
+      {downloads + L"\\\x0141ukasz.vk", true, refused + ts::Scratch() + "\\downloads\\?ukasz.vk"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(rt::ToAnsi(c.chosen));
+    MessageForm().Reset();
+    rt::SetShortNamesForTests(c.shortNames);
+    choice = c.chosen;
+    f.chameleonButton11.PerformClick();
+    rt::SetShortNamesForTests(true);
+    if (c.notice.empty()) {
+      EXPECT_FALSE(MessageForm().Exists());
+      EXPECT_EQ(ts::ReadFile(ts::ProgramDir() + "\\plugins\\beetle.vk"), "Beetle\r\nP\r\nD\r\nfiles\r\nregistry\r\n");
+      DeleteFileA((ts::ProgramDir() + "\\plugins\\beetle.vk").c_str());
+      continue;
+    }
+    ASSERT_TRUE(MessageForm().IsLoaded());
+    EXPECT_EQ(MessageForm()->Text1.Text(), c.notice);
+  }
+  std::vector<rt::FileEntry> plugins;
+  rt::ListFolder(ts::ProgramDir() + "\\plugins", "*", rt::ListWhat::Both, plugins);
+  for (const rt::FileEntry& p : plugins)  // neither the look-alike, nor a short name, nor the real name
+    EXPECT_TRUE(p.wide.empty() && p.name != "Lukasz.vk" && p.name.find('~') == std::string::npos) << p.name;
+}
+
 // A plug-in that cannot be read or written is not imported, and the page says which file failed.
 TEST_F(Plugins, AnImportThatFailsSaysSo) {
   std::optional<std::string> choice;
