@@ -5,6 +5,8 @@
 // themselves stay, and so do the system's own registry keys (shared/systemkeys.h): a plug-in that
 // names one is told in both passes that it stays.
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "forms/forms.h"
 #include "pluginengine/engine.h"
@@ -196,13 +198,17 @@ void PluginPass(RunContext& run, const PassLists& lists, bool erase) {
     } else if (r.action == '4') {
       registryItem(r, r.keyPath, r.valueName, false);
     } else {
-      // '2' the key's sub-keys, '3' its values: each one found is an item of its own.
+      // '2' the key's sub-keys, '3' its values: each one found is an item of its own. One whose
+      // name the code page cannot spell cannot be named here: it stays, and both passes say so.
       scratch.clear();
       if (r.action == '2') fEnumKey(r.root, r.keyPath, scratch, lists.scratch);
       else fEnumValuec(r.root, r.keyPath, scratch, lists.scratch);
-      for (const std::string& name : std::vector<std::string>(lists.scratch.Items())) {
+      std::vector<std::pair<std::string, bool>> found;
+      for (int i = 0; i < lists.scratch.ListCount(); ++i) found.emplace_back(lists.scratch.List(i), lists.scratch.Spelled(i));
+      for (const auto& [name, spelled] : found) {
         rt::YieldIfDue();
-        registryItem(r, r.keyPath, name, r.action == '2');
+        if (spelled) registryItem(r, r.keyPath, name, r.action == '2');
+        else run.AddDetailRow(RegistryRow(r.root, r.keyPath, name, false));
       }
     }
   }

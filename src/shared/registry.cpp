@@ -61,13 +61,6 @@ bool RemoveIfEmpty(HKEY root, const std::string& path) {
   return r == ERROR_SUCCESS || r == ERROR_FILE_NOT_FOUND;
 }
 
-// A value's data as the registry holds it, a text as wide text.
-LONG QueryWholeWide(HKEY key, const std::wstring& name, DWORD& type, std::string& data) {
-  return QueryGrowing(
-      [&](DWORD& t, BYTE* buffer, DWORD& size) { return RegQueryValueExW(key, name.c_str(), nullptr, &t, buffer, &size); },
-      type, data);
-}
-
 // What a tree's walk opens each key for: listing its sub-keys, and deleting it.
 constexpr REGSAM kTreeAccess = KEY_ENUMERATE_SUB_KEYS | DELETE;
 
@@ -192,6 +185,12 @@ LONG TreeWalk(HKEY root, const std::string& path, bool erase) {
 LONG DeleteKeyTree(HKEY root, const std::string& path) { return TreeWalk(root, path, true); }
 
 LONG CheckKeyTree(HKEY root, const std::string& path) { return TreeWalk(root, path, false); }
+
+LONG QueryWholeWide(HKEY key, const std::wstring& name, DWORD& type, std::string& data) {
+  return QueryGrowing(
+      [&](DWORD& t, BYTE* buffer, DWORD& size) { return RegQueryValueExW(key, name.c_str(), nullptr, &t, buffer, &size); },
+      type, data);
+}
 
 LONG QueryWhole(HKEY key, const char* name, DWORD& type, std::string& data) {
   return QueryGrowing(

@@ -48,6 +48,8 @@ LONG CheckKeyTree(HKEY root, const std::string& path);
 
 // Reads one value's data whole, however long it is (and if it grows between the calls).
 LONG QueryWhole(HKEY key, const char* name, DWORD& type, std::string& data);
+// The same by the value's wide name, with a text's letters as UTF-16, whatever the code page spells.
+LONG QueryWholeWide(HKEY key, const std::wstring& name, DWORD& type, std::string& data);
 
 // The string values (REG_SZ) of a key as the registry holds them, in wide text, whatever the ANSI
 // code page can spell: each one's name and data (without its closing NUL), in the order the

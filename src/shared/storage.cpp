@@ -12,6 +12,7 @@ namespace {
 
 using reg::Key;
 using reg::QueryWhole;
+using reg::QueryWholeWide;
 
 constexpr size_t kIniTextBuffer = 255;
 constexpr size_t kIniSectionBuffer = 8192;
@@ -28,9 +29,12 @@ std::string FullPath(const std::string& path) {
   return n > 0 && n < sizeof buf ? std::string(buf, n) : path;
 }
 
-// Walks every value of a key: the walk ends only when the platform says there are no more.
+// Walks every value of a key: the walk ends only when the platform says there are no more. Each
+// value is read by its own (wide) name; one the code page cannot spell is handed on with "?" for
+// its missing letters (never the look-alike the ANSI calls give, which may name another value),
+// and its wide name beside it.
 LONG EnumValues(const std::string& root, const std::string& sub, std::string& sValues,
-                const std::function<void(const std::string&)>& onName, bool* opened = nullptr) {
+                const std::function<void(const std::string&, const std::wstring&)>& onName, bool* opened = nullptr) {
   ResolvedRoot rr = fResolveRoot(root);
   if (rr.kind == RootKind::None) return kStatusUnknownRoot;
   if (rr.kind == RootKind::Ini) {
@@ -43,29 +47,32 @@ LONG EnumValues(const std::string& root, const std::string& sub, std::string& sV
   LONG status = key.Open(rr.key, sub, KEY_QUERY_VALUE);
   if (status != ERROR_SUCCESS) return status;
   if (opened) *opened = true;
-  std::vector<char> name(16384);  // the longest value name the registry allows, and its NUL
+  std::vector<wchar_t> name(16384);  // the longest value name the registry allows, and its NUL
   for (DWORD i = 0;; ++i) {
     DWORD nameLen = static_cast<DWORD>(name.size());
     DWORD type = 0, dataLen = 0;
-    LONG r = RegEnumValueA(key.get(), i, name.data(), &nameLen, nullptr, &type, nullptr, &dataLen);
+    LONG r = RegEnumValueW(key.get(), i, name.data(), &nameLen, nullptr, &type, nullptr, &dataLen);
     if (r == ERROR_NO_MORE_ITEMS) break;
     if (r != ERROR_SUCCESS && r != ERROR_MORE_DATA) {
       status = r;
       break;
     }
-    std::string n(name.data(), nameLen);
+    const std::wstring wide(name.data(), nameLen);
+    const std::string n = rt::ToAnsi(wide);
     if (type == REG_SZ) {
       std::string data;
-      r = QueryWhole(key.get(), n.c_str(), type, data);
+      r = QueryWholeWide(key.get(), wide, type, data);
       if (r != ERROR_SUCCESS) {
         status = r;
         break;
       }
+      std::wstring_view text(reinterpret_cast<const wchar_t*>(data.data()), data.size() / sizeof(wchar_t));
+      data = rt::ToAnsi(text);
       if (data.empty() || data.back() != '\0') data += '\0';  // every entry ends in its NUL
       sValues += n + "=" + data;
     } else if (type == REG_DWORD || (type == REG_BINARY && dataLen <= 2)) {
       DWORD number = 0, got = sizeof number;
-      r = RegQueryValueExA(key.get(), n.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(&number), &got);
+      r = RegQueryValueExW(key.get(), wide.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(&number), &got);
       if (r != ERROR_SUCCESS) {
         status = r;
         break;
@@ -73,7 +80,7 @@ LONG EnumValues(const std::string& root, const std::string& sub, std::string& sV
       if (type == REG_BINARY) number &= got >= 2 ? 0xFFFF : 0xFF;
       sValues += n + "=" + std::to_string(number) + '\0';
     }
-    if (!rt::Trim(n).empty()) onName(n);
+    if (!rt::Trim(n).empty()) onName(n, wide);
   }
   sValues += '\0';
   if (sValues.size() == 1) sValues += '\0';
@@ -154,7 +161,7 @@ long fReadValue(const std::string& sTopKeyOrFile, const std::string& sSubKeyOrSe
 
 long fEnumValueb(const std::string& root, const std::string& sub, std::string& sValues, forms::ListBox& names) {
   names.Clear();
-  return EnumValues(root, sub, sValues, [&](const std::string& n) { names.AddItem(n); });
+  return EnumValues(root, sub, sValues, [&](const std::string&, const std::wstring& n) { names.AddWideItem(n); });
 }
 
 long fEnumValuec(const std::string& root, const std::string& sub, std::string& sValues, forms::ListBox& names) {
@@ -162,11 +169,12 @@ long fEnumValuec(const std::string& root, const std::string& sub, std::string& s
 }
 
 long fEnumValue(const std::string& root, const std::string& sub, std::string& sValues, forms::TextBox& names) {
-  if (fResolveRoot(root).kind != RootKind::Registry) return EnumValues(root, sub, sValues, [](const std::string&) {});
+  if (fResolveRoot(root).kind != RootKind::Registry) return EnumValues(root, sub, sValues, [](const std::string&, const std::wstring&) {});
   // Collect first: the text box is written once the key was opened and walked.
   std::vector<std::string> found;
   bool opened = false;
-  long status = EnumValues(root, sub, sValues, [&](const std::string& n) { found.push_back(n); }, &opened);
+  long status =
+      EnumValues(root, sub, sValues, [&](const std::string& n, const std::wstring&) { found.push_back(n); }, &opened);
   if (!opened) return status;
   std::string text = names.Text();
   for (const auto& n : found) text = rt::Trim(text).empty() ? n : text + "," + n;
@@ -186,10 +194,10 @@ long fEnumKey(const std::string& sTopKey, const std::string& sSubKey, std::strin
   Key key;
   LONG status = key.Open(rr.key, sSubKey, KEY_ENUMERATE_SUB_KEYS);
   if (status != ERROR_SUCCESS) return status;
-  std::vector<char> name(1024);  // key names are at most 255 characters
+  std::vector<wchar_t> name(1024);  // key names are at most 255 characters
   for (DWORD i = 0;; ++i) {
     DWORD len = static_cast<DWORD>(name.size());
-    LONG r = RegEnumKeyExA(key.get(), i, name.data(), &len, nullptr, nullptr, nullptr, nullptr);
+    LONG r = RegEnumKeyExW(key.get(), i, name.data(), &len, nullptr, nullptr, nullptr, nullptr);
     if (r == ERROR_NO_MORE_ITEMS) break;
     if (r == ERROR_MORE_DATA) {
       name.resize(name.size() * 4);
@@ -200,9 +208,11 @@ long fEnumKey(const std::string& sTopKey, const std::string& sSubKey, std::strin
       status = r;
       break;
     }
-    std::string n(name.data(), len);
+    // Its name by its letters; in the code page's spelling "?" for a letter the code page lacks.
+    const std::wstring wide(name.data(), len);
+    const std::string n = rt::ToAnsi(wide);
     sValues += n + '\0';
-    if (!rt::Trim(n).empty()) names.AddItem(n);
+    if (!rt::Trim(n).empty()) names.AddWideItem(wide);
   }
   sValues += '\0';
   if (sValues.size() == 1) sValues += '\0';

@@ -46,6 +46,9 @@ long fReadValue(const std::string& sTopKeyOrFile, const std::string& sSubKeyOrSe
 // read leaves it in an 8192-character buffer (entries ended by NUL, the rest spaces).
 // fEnumValueb and fEnumValuec clear the list given and add every named value to it;
 // fEnumValue adds the names to the text box, joined by "," and followed by "," and 2048 blanks.
+// Names and texts are read by their letters and given in the code page's spelling, "?" for a
+// letter it lacks (never a look-alike, which may name another value); the lists hold each name by
+// its letters too (ListBox::WideList, ListBox::Spelled).
 long fEnumValueb(const std::string& sTopKeyOrIniFile, const std::string& sSubKeyOrSection, std::string& sValues,
                  forms::ListBox& names);
 long fEnumValuec(const std::string& sTopKeyOrIniFile, const std::string& sSubKeyOrSection, std::string& sValues,
@@ -54,7 +57,7 @@ long fEnumValue(const std::string& sTopKeyOrIniFile, const std::string& sSubKeyO
                 forms::TextBox& names);
 
 // The sub-keys of a key: each name and a NUL appended to sValues (ended as above), and added to
-// the list, which is cleared first. An INI root gives 6.
+// the list, which is cleared first, spelled as the values' names above. An INI root gives 6.
 long fEnumKey(const std::string& sTopKey, const std::string& sSubKey, std::string& sValues, forms::ListBox& names);
 
 // Deletes the sub-key sKeyName of sSubKey with every key below it, never following a registry

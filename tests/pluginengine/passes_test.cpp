@@ -244,6 +244,45 @@ TEST_F(Passes, AKeyGoesWithItsSubKeysAndBothPassesSayTheSame) {
   EXPECT_TRUE(mw::UserValueExists(plug + "ReadOnly", "v"));
 }
 
+// A sub-key or value listed for erasing whose name the code page cannot spell is never taken for the
+// look-alike beside it: it stays, and both passes say so.
+TEST_F(Passes, ANameTheCodePageCannotSpellIsNeverTakenForItsLookAlike) {
+  const std::wstring plug = L"Software\\VelkPlug\\";
+  auto make = [](const std::wstring& key, const std::wstring& value) {
+    HKEY k = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &k, nullptr),
+              ERROR_SUCCESS);
+    if (!value.empty()) RegSetValueExW(k, value.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(L"1"), 4);
+    RegCloseKey(k);
+  };
+  make(plug + L"Names\\\x0141ukasz", L"");
+  make(plug + L"Names\\Lukasz", L"");
+  make(plug + L"Values", L"\x0141v");
+  make(plug + L"Values", L"Lv");
+  Plugin("names", {}, {"HKEY_CURRENT_USER\\Software\\VelkPlug\\Names,2", "HKEY_CURRENT_USER\\Software\\VelkPlug\\Values,3"});
+  Select("names\r\n");
+  Form1& f = Main();
+  f.Load();
+  const std::string k = "Plug In Registry Links = HKCU\\Software\\VelkPlug\\";
+  Rows rows = {k + "Names\\?ukasz <FAILED>", k + "Names\\Lukasz <OK>", k + "Values\\?v <FAILED>", k + "Values\\Lv <OK>"};
+  for (bool erase : {false, true}) {
+    SCOPED_TRACE(erase ? "erase" : "test");
+    erase ? f.chameleonButton5_Click() : f.chameleonButton6_Click();
+    Rows shown = mw::DetailRows(f);
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, rows);
+    EXPECT_EQ(f.txtregcount.Text(), "2");
+  }
+  HKEY k2 = nullptr;
+  EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, (plug + L"Names\\\x0141ukasz").c_str(), 0, KEY_READ, &k2), ERROR_SUCCESS);
+  if (k2) RegCloseKey(k2);
+  EXPECT_FALSE(mw::UserKeyExists("Software\\VelkPlug\\Names\\Lukasz"));
+  EXPECT_FALSE(mw::UserValueExists("Software\\VelkPlug\\Values", "Lv"));
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, (plug + L"Values").c_str(), 0, KEY_READ, &k2), ERROR_SUCCESS);
+  EXPECT_EQ(RegQueryValueExW(k2, L"\x0141v", nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS) << "it stays";
+  RegCloseKey(k2);
+}
+
 // The system's own keys are never erased whole, however a plug-in spells them, also where it names
 // one through a link: both passes say they stay, and nothing of them goes.
 TEST_F(Passes, NoPassErasesOneOfTheSystemsOwnKeys) {
