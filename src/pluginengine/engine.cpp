@@ -127,7 +127,7 @@ bool ParseRegistryEntry(const std::string& line, RegistryEntry& entry) {
   size_t length = 0;
   for (const Root& r : roots) {
     size_t l = strlen(r.prefix);
-    if (t.size() > l && rt::UCase(t.substr(0, l)) == r.prefix && t[l] == '\\') {
+    if (t.size() > l && rt::UCase(t.substr(0, l)) == r.prefix && (t[l] == '\\' || t[l] == ',')) {
       e.root = r.name;
       length = l;
       break;
@@ -138,6 +138,13 @@ bool ParseRegistryEntry(const std::string& line, RegistryEntry& entry) {
   if (t[t.size() - 2] != ',' || e.action < '1' || e.action > '4') return false;
   size_t keyStart = length + 1;
   size_t keyEnd = t.size() - 2;  // the "," before the action
+  // A hive's root as the key to erase ("HKEY_CURRENT_USER\,1"): taken, to be refused by the passes.
+  if (keyEnd <= keyStart && (e.action == '1' || e.action == '2')) {
+    e.wholeRoot = true;
+    entry = e;
+    return true;
+  }
+  if (t[length] != '\\') return false;
   if (e.action == '4') {
     size_t second = keyEnd > keyStart ? t.rfind(',', keyEnd - 1) : std::string::npos;
     if (second == std::string::npos || second < keyStart) return false;

@@ -45,10 +45,13 @@ bool TakesSystemFolder(const rt::WalkRoot& root, const std::string& mask, bool w
 // One line of a registry section: "<root>\<key>,<1|2|3>" or "<root>\<key>,<value name>,4".
 struct RegistryEntry {
   std::string root;     // "HKCU", "HKLM", "HKU", "HKCR", "HKCC" or "HKDD"
-  std::string keyPath;  // below the root, never empty
+  std::string keyPath;  // below the root, never empty but for a whole root
   char action = 0;      // '1' key, '2' its sub-keys, '3' its values, '4' one value
   std::string valueName;
   std::string parentPath, keyName;  // action 1: where the key lies and its name
+  // The entry names a hive's root itself as the key to erase (action '1' or '2'): it never is,
+  // and the passes say so.
+  bool wholeRoot = false;
 };
 bool ParseRegistryEntry(const std::string& line, RegistryEntry& entry);
 

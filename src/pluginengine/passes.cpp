@@ -193,6 +193,10 @@ void PluginPass(RunContext& run, const PassLists& lists, bool erase) {
     rt::YieldIfDue();
     RegistryEntry r;
     if (!ParseRegistryEntry(line, r)) continue;
+    if (r.wholeRoot) {  // a hive is never erased whole
+      run.AddDetailRow(kRegistryRow + r.root + "\\" + RunContext::RowEnd(false, " "));
+      continue;
+    }
     if (r.action == '1') {
       registryItem(r, r.parentPath, r.keyName, true);
     } else if (r.action == '4') {

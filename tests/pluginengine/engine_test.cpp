@@ -167,8 +167,11 @@ TEST(Entries, RegistryLinesNameARootAKeyAndAnAction) {
       {"  HKEY_CURRENT_USER\\Software\\X,1  ", true, "HKCU", "Software\\X", '1', "", "Software", "X"},
       {"HKEY_CURRENT_USER\\Software\\Example,4", false},
       {"HKEY_CURRENT_USER\\Software\\Example,,4", false},
-      {"HKEY_CURRENT_USER\\,1", false},
-      {"HKEY_CURRENT_USER,1", false},
+      // A hive's root as the key (or the key whose sub-keys go): taken, for the passes to refuse.
+      {"HKEY_CURRENT_USER\\,1", true, "HKCU", "", '1', "", "", ""},
+      {"HKEY_LOCAL_MACHINE,2", true, "HKLM", "", '2', "", "", ""},
+      {"HKEY_CURRENT_USER\\,3", false},
+      {"HKEY_CURRENT_USER,v,4", false},
       {"HKEY_CURRENT_USERS\\Software,1", false},
       {"HKCU\\Software\\X,1", false},
       {"Software\\X,1", false},
@@ -189,6 +192,7 @@ TEST(Entries, RegistryLinesNameARootAKeyAndAnAction) {
     EXPECT_EQ(r.valueName, c.value) << c.line;
     EXPECT_EQ(r.parentPath, c.parent) << c.line;
     EXPECT_EQ(r.keyName, c.name) << c.line;
+    EXPECT_EQ(r.wholeRoot, std::string(c.key).empty()) << c.line;
   }
 }
 

@@ -307,6 +307,9 @@ TEST_F(Passes, NoPassErasesOneOfTheSystemsOwnKeys) {
       {HKEY_CLASSES_ROOT, "CLSID", "HKEY_CLASSES_ROOT\\CLSID,1", "HKCR\\CLSID"},
       {HKEY_LOCAL_MACHINE, "Software\\Microsoft", "HKEY_CURRENT_USER\\Software\\VelkPlug\\Machine\\Microsoft,1",
        "HKCU\\Software\\VelkPlug\\Machine\\Microsoft"},
+      // A hive's root, as the key or as the key whose sub-keys go.
+      {HKEY_CURRENT_USER, "", "HKEY_CURRENT_USER\\,1", "HKCU\\"},
+      {HKEY_LOCAL_MACHINE, "", "HKEY_LOCAL_MACHINE,2", "HKLM\\"},
   };
   Rows lines, rows;
   for (const Case& c : cases) {
@@ -718,7 +721,7 @@ TEST_F(Passes, HandEditedWorkListsAreCheckedAgain) {
   // Someone edits the work lists after the build: the loader checks every entry again.
   rt::WriteLinesReplacing(plugins::FileListFile(), {"relative.tmp", "\\\\.\\PhysicalDrive0", a, "C:\\x\\con"});
   rt::WriteLinesReplacing(plugins::FolderListFile(), {"C:\\", "*.*", "7", root + "\\f\\", "*.tmp", "0", "C:\\"});
-  rt::WriteLinesReplacing(plugins::RegistryListFile(), {"HKEY_CURRENT_USER\\,1", "nonsense", "HKEY_CURRENT_USER\\Software\\VelkPlug\\X,1"});
+  rt::WriteLinesReplacing(plugins::RegistryListFile(), {"HKEY_CURRENT_USER\\,3", "nonsense", "HKEY_CURRENT_USER\\Software\\VelkPlug\\X,1"});
   f.Command3_Click();
   EXPECT_EQ(f.List7.Items(), (Rows{a}));
   EXPECT_EQ(f.List8.Items(), (Rows{root + "\\f\\"}));
