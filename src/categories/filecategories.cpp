@@ -31,12 +31,16 @@ const char kRecycleRow[] = "Windows RecycleBin Files";
 const char kTempRow[] = "Windows Temp Files = ";
 
 // The recent-documents folder: the Windows folder's "Recent" where it has one (older systems),
-// otherwise the shell's Recent folder of the user.
-std::string RecentFolder() {
-  std::string windows = WindowsFolder();
-  if (!windows.empty() && rt::FolderExists(windows + "\\Recent")) return windows + "\\Recent";
-  std::string shell = rt::WithoutTrailingSlash(ShellFolderPath(nullptr, CSIDL_RECENT));  // never made
-  return rt::IsAbsolutePath(shell) && rt::FolderExists(shell) ? shell : std::string();
+// otherwise the shell's Recent folder of the user; none when neither is there.
+NamedFolder RecentFolder() {
+  auto isFolder = [](const std::wstring& f) {
+    DWORD a = GetFileAttributesW(f.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+  };
+  std::wstring windows = WindowsFolderWide();
+  if (!windows.empty() && isFolder(windows + L"\\Recent")) return FolderNamed(windows + L"\\Recent");
+  std::wstring shell = rt::WithoutTrailingSlash(ShellFolderPathWide(nullptr, CSIDL_RECENT));  // never made
+  return FolderNamed(rt::IsAbsolutePath(shell) && isFolder(shell) ? shell : L"");
 }
 
 // The files directly in a folder, as the hidden file list gives them.
@@ -107,7 +111,9 @@ void ListOrEraseFiles(RunContext& run, rt::FileWalk& walk, bool erase, bool clea
 void t3(RunContext& run) {
   run.AddDetailRow(kRecentSummary + RunContext::RowEnd(true, "  "));
   run.AddRegCount(1);
-  std::string folder = RecentFolder();
+  const NamedFolder recent = RecentFolder();
+  if (recent.Unreachable()) return UnreachableFolder(run, kRecentRow, recent, "  ");
+  const std::string& folder = recent.path;
   if (folder.empty()) return;
   const rt::WalkRoot root(folder);
   ListOrEraseFiles(run, FolderFiles(run.Lists().folderFiles, folder), root, false, false, kRecentRow, "  ");
@@ -123,7 +129,9 @@ void c3(RunContext& run) {
   }
   run.AddDetailRow(kRecentSummary + RunContext::RowEnd(ok, "  "));
   if (ok) run.AddRegCount(1);
-  std::string folder = RecentFolder();
+  const NamedFolder recent = RecentFolder();
+  if (recent.Unreachable()) return UnreachableFolder(run, kRecentRow, recent, "  ");
+  const std::string& folder = recent.path;
   if (folder.empty()) return;
   const rt::WalkRoot root(folder);
   ListOrEraseFiles(run, FolderFiles(run.Lists().folderFiles, folder), root, true, false, kRecentRow, "  ");
@@ -141,18 +149,22 @@ void c4(RunContext& run) {
   run.AddDetailRow(kRecycleRow + RunContext::RowEnd(ok, "  "));
 }
 
-void t10(RunContext& run) {
-  std::string windows = WindowsFolder();
+namespace {
+// The files below the Windows folder's "temp". A temp folder this program cannot name is not
+// walked (a look-alike would be another folder): its row fails.
+void WindowsTemp(RunContext& run, bool erase) {
+  std::wstring windows = WindowsFolderWide();
   if (windows.empty()) return;
-  rt::FileWalk walk(windows + "\\temp", "*.*", true);
-  ListOrEraseFiles(run, walk, false, true, kTempRow, " ");
+  const NamedFolder temp = FolderNamed(windows + L"\\temp");
+  if (temp.Unreachable()) return UnreachableFolder(run, kTempRow, temp, " ");
+  if (temp.path.empty()) return;  // not there, and no name to look for it by
+  rt::FileWalk walk(temp.path, "*.*", true);
+  ListOrEraseFiles(run, walk, erase, true, kTempRow, " ");
 }
+}  // namespace
 
-void c10(RunContext& run) {
-  std::string windows = WindowsFolder();
-  if (windows.empty()) return;
-  rt::FileWalk walk(windows + "\\temp", "*.*", true);
-  ListOrEraseFiles(run, walk, true, true, kTempRow, " ");
-}
+void t10(RunContext& run) { WindowsTemp(run, false); }
+
+void c10(RunContext& run) { WindowsTemp(run, true); }
 
 }  // namespace categories

@@ -42,10 +42,28 @@ class clsFileProp {
   DWORD attr_ = 0;
 };
 
-// The path of a special folder (created when it is missing); "" when it has no file-system path.
+// A folder the system names (a special folder, the folder picker's answer, another program's
+// setting), read as the system spells it, and the spelling this program's ANSI calls take it by:
+// the name itself where the code page spells it, else its short (8.3) name. A folder that is
+// there but that neither spelling serves is unreachable: nothing is done in it under another
+// name (a look-alike letter would name another folder).
+struct NamedFolder {
+  std::wstring wide;  // as the system names it; "" when it names none
+  std::string path;   // the same folder as the ANSI calls take it; "" when neither spelling serves
+  bool exists = false;  // the system has a folder of that name
+  bool Unreachable() const { return exists && path.empty(); }
+  std::string Shown() const;  // as the program shows it: "?" for a letter the code page lacks
+};
+NamedFolder FolderNamed(const std::wstring& wide);
+
+// The path of a special folder (created when it is missing) as the system names it; "" when it has
+// no file-system path. The second gives it as the ANSI calls take it (see NamedFolder): "" also
+// when neither spelling serves.
+std::wstring SpecialFolderPathWide(long folderId);
 std::string SpecialFolderPath(long folderId);
 // The path of a special folder as the shell locates it for a window (nothing is created); "" when
-// the shell has no file-system path for it.
+// the shell has no file-system path for it. The same two ways.
+std::wstring ShellFolderPathWide(HWND owner, int csidl);
 std::string ShellFolderPath(HWND owner, int csidl);
 
 // The shell's folder picker. Flags 0 become 1 (file-system folders only), also in the caller's

@@ -67,6 +67,7 @@ void ResetProcessState() {
   rt::SetOverwriteHookForTests(nullptr);
   rt::SetThreadRefusalForTests(nullptr);
   rt::SetFolderReadHookForTests(nullptr);
+  rt::SetShortNamesForTests(true);
   rt::DeleteTree(g_scratch);
   rt::CreateFolder(g_scratch + "\\program");
   rt::SetProgramFolder(g_scratch + "\\program");
