@@ -39,12 +39,18 @@ bool ResolveFolder(const std::string& in, std::string& out) {
   return rt::IsAbsolutePath(out);
 }
 
-bool ListSubFolders(const std::string& folder, std::vector<std::string>& out) {
+// The sub-folders' paths as the code page spells them ("?" for a letter it lacks), and as the
+// system names them.
+bool ListSubFolders(const std::string& folder, std::vector<std::string>& out, std::vector<std::wstring>& wide) {
   std::vector<rt::FileEntry> entries;
   if (!rt::FolderExists(folder) || !rt::ListFolder(folder, "*", rt::ListWhat::Folders, entries)) return false;
   out.clear();
-  for (const auto& e : entries)
-    if (!rt::IsLink(e.attributes)) out.push_back(rt::JoinPath(folder, e.name));
+  wide.clear();
+  for (const auto& e : entries) {
+    if (rt::IsLink(e.attributes)) continue;
+    out.push_back(rt::JoinPath(folder, e.name));
+    wide.push_back(rt::JoinPath(rt::ToWide(folder), e.wide.empty() ? rt::ToWide(e.name) : e.wide));
+  }
   return true;
 }
 
@@ -210,7 +216,10 @@ void FolderListBox::EnsureListed() const {
   listed_ = true;
   if (path_.empty()) path_ = CurrentFolder();
   ancestors_ = AncestorsOf(path_);
-  if (!ListSubFolders(path_, subs_)) subs_.clear();
+  if (!ListSubFolders(path_, subs_, subsWide_)) {
+    subs_.clear();
+    subsWide_.clear();
+  }
 }
 
 int FolderListBox::Depth() const {
@@ -227,11 +236,13 @@ bool FolderListBox::SetPath(const std::string& path) {
   EnsureListed();
   std::string full;
   std::vector<std::string> subs;
-  if (!ResolveFolder(path, full) || !ListSubFolders(full, subs)) return false;
+  std::vector<std::wstring> wide;
+  if (!ResolveFolder(path, full) || !ListSubFolders(full, subs, wide)) return false;
   bool moved = !rt::EqualsNoCase(full, path_);
   path_ = full;
   ancestors_ = AncestorsOf(full);
   subs_ = std::move(subs);
+  subsWide_ = std::move(wide);
   listIndex_ = -1;
   PushAll();
   if (moved) Fire(Change);
@@ -241,8 +252,10 @@ bool FolderListBox::SetPath(const std::string& path) {
 void FolderListBox::Refresh() {
   EnsureListed();
   std::vector<std::string> subs;
-  if (!ListSubFolders(path_, subs)) return;
+  std::vector<std::wstring> wide;
+  if (!ListSubFolders(path_, subs, wide)) return;
   subs_ = std::move(subs);
+  subsWide_ = std::move(wide);
   listIndex_ = -1;
   PushAll();
 }
@@ -257,6 +270,11 @@ std::string FolderListBox::List(int index) const {
   if (index >= 0) return index < ListCount() ? subs_[static_cast<size_t>(index)] : std::string();
   int row = Depth() + 1 + index;  // -1 is the open folder, the last of the chain
   return row >= 0 ? ancestors_[static_cast<size_t>(row)] : std::string();
+}
+
+std::wstring FolderListBox::WideList(int index) const {
+  EnsureListed();
+  return index >= 0 && index < ListCount() ? subsWide_[static_cast<size_t>(index)] : std::wstring();
 }
 
 bool FolderListBox::SetListIndex(int index) {

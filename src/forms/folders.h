@@ -65,6 +65,8 @@ class FolderListBox : public Control {
 
   int ListCount() const;
   std::string List(int index) const;  // "" outside the range
+  // A sub-folder's path as the system names it (List spells a letter the code page lacks "?").
+  std::wstring WideList(int index) const;  // "" outside the range
   // The highlighted row, by the numbers of List: -1 (the open folder) after every SetPath.
   // Click runs when it changes. Highlighting a row does not open it.
   int ListIndex() const { return listIndex_; }
@@ -88,6 +90,7 @@ class FolderListBox : public Control {
   mutable std::string path_;
   mutable std::vector<std::string> ancestors_;  // the root first, the open folder last
   mutable std::vector<std::string> subs_;
+  mutable std::vector<std::wstring> subsWide_;  // the same, as the system names them
   mutable bool listed_ = false;
   int listIndex_ = -1;
   bool pushing_ = false;

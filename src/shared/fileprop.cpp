@@ -63,34 +63,35 @@ std::wstring ShellFolderPathWide(HWND owner, int csidl) {
 std::string ShellFolderPath(HWND owner, int csidl) { return rt::AnsiPathOf(ShellFolderPathWide(owner, csidl)); }
 
 namespace {
-std::function<std::string(const BrowseFolderCall&)>& PickerHandler() {
-  static std::function<std::string(const BrowseFolderCall&)> h;
+std::function<std::wstring(const BrowseFolderCall&)>& PickerHandler() {
+  static std::function<std::wstring(const BrowseFolderCall&)> h;
   return h;
 }
 }  // namespace
 
-void SetBrowseFolderHandler(std::function<std::string(const BrowseFolderCall&)> handler) {
+void SetBrowseFolderHandler(std::function<std::wstring(const BrowseFolderCall&)> handler) {
   PickerHandler() = std::move(handler);
 }
 
-std::string BrowseFolder(HWND owner, const std::string& title, long& flags, long& rootFolderId) {
+std::wstring BrowseFolder(HWND owner, const std::string& title, long& flags, long& rootFolderId) {
   if (flags == 0) flags = BIF_RETURNONLYFSDIRS;
   if (PickerHandler()) return PickerHandler()(BrowseFolderCall{owner, title, flags, rootFolderId});
   HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   LPITEMIDLIST root = nullptr;
-  if (!SpecialFolderPath(rootFolderId).empty() &&
+  if (!SpecialFolderPathWide(rootFolderId).empty() &&
       FAILED(SHGetSpecialFolderLocation(owner, static_cast<int>(rootFolderId), &root)))
     root = nullptr;
-  BROWSEINFOA bi{};
+  const std::wstring wideTitle = rt::ToWide(title);
+  BROWSEINFOW bi{};
   bi.hwndOwner = owner;
   bi.pidlRoot = root;
-  bi.lpszTitle = title.c_str();
+  bi.lpszTitle = wideTitle.c_str();
   bi.ulFlags = static_cast<UINT>(flags);
-  LPITEMIDLIST chosen = SHBrowseForFolderA(&bi);
-  std::string path;
+  LPITEMIDLIST chosen = SHBrowseForFolderW(&bi);
+  std::wstring path;
   if (chosen) {
-    char buf[MAX_PATH] = "";
-    if (SHGetPathFromIDListA(chosen, buf)) path = buf;
+    wchar_t buf[MAX_PATH] = L"";
+    if (SHGetPathFromIDListW(chosen, buf)) path = buf;
     CoTaskMemFree(chosen);
   }
   if (root) CoTaskMemFree(root);

@@ -68,8 +68,9 @@ std::string ShellFolderPath(HWND owner, int csidl);
 
 // The shell's folder picker. Flags 0 become 1 (file-system folders only), also in the caller's
 // variable; the picker is rooted at the special folder rootFolderId when that folder has a
-// file-system path, at the desktop otherwise. Returns the chosen folder, or "" on cancel.
-std::string BrowseFolder(HWND owner, const std::string& title, long& flags, long& rootFolderId);
+// file-system path, at the desktop otherwise. Returns the chosen folder as the system names it,
+// or "" on cancel.
+std::wstring BrowseFolder(HWND owner, const std::string& title, long& flags, long& rootFolderId);
 
 // Tests answer the folder picker: the handler gets each call (its flags already made 1 where they
 // were 0) and returns the folder chosen, "" for a cancel. A null handler gives the real picker back.
@@ -79,4 +80,4 @@ struct BrowseFolderCall {
   long flags;
   long rootFolderId;
 };
-void SetBrowseFolderHandler(std::function<std::string(const BrowseFolderCall&)> handler);
+void SetBrowseFolderHandler(std::function<std::wstring(const BrowseFolderCall&)> handler);
