@@ -537,4 +537,28 @@ TEST_F(Browsers, OpeningWithTheFoldersKeyReadOnlySaysOnceWhatItCouldNotStore) {
   EXPECT_TRUE(notices.empty());
 }
 
+// The scan starts in the application-data folder the shell names, by its letters: by its short
+// name where the code page lacks some, and where it has none the scan records nothing and says so.
+TEST_F(Browsers, TheScanStartsInTheApplicationDataFolderTheShellNames) {
+  const std::wstring appData = rt::ToWide(ts::Scratch()) + L"\\\x0141ukasz\\AppData";
+  const std::wstring alice = appData + L"\\Mozilla\\Profiles\\Alice";
+  ts::WriteWideFile(alice + L"\\cookies.txt", "the user's");
+  rt::CreateFolder(ts::Scratch() + "\\Lukasz\\AppData\\Mozilla\\Profiles\\Bob");  // another user's
+  es::ShellFolderFor redirect("AppData", appData);
+  for (bool shortNames : {true, false}) {
+    SCOPED_TRACE(shortNames ? "short names" : "no short names");
+    ts::ResetRegistry();
+    notices.clear();
+    rt::SetShortNamesForTests(shortNames);
+    Form2& f = Open();  // "net" is empty: the window scans as it opens
+    EXPECT_EQ(Net(0), shortNames ? ShortSpelling(alice) : "<missing>");
+    EXPECT_EQ(Net(1), "<missing>");
+    EXPECT_EQ(notices, shortNames ? std::vector<std::string>{}
+                                  : std::vector<std::string>{std::string(kNotTaken) + "\r\nNetScape Settings: " +
+                                                             rt::ToAnsi(appData) + "\\Mozilla\\Profiles"});
+    f.chameleonButton4.PerformClick();
+  }
+  rt::SetShortNamesForTests(true);
+}
+
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include "fixture.h"
 #include "runtime/textfile.h"
-#include "shared/registry.h"
 
 namespace {
 
@@ -338,13 +337,10 @@ TEST_F(KeepList, AKeepFileThatCannotBeReadIsNeverReplaced) {
 // the plug-in page records none. Never the look-alike folder of another user ("Lukasz").
 TEST_F(KeepList, TheCookiesFolderIsTheOneTheShellNamesNeverItsLookAlike) {
   CollectNotices();
-  const char* shellFolders = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
-  reg::Held before;
-  ASSERT_EQ(reg::ReadHeld(HKEY_CURRENT_USER, shellFolders, "Cookies", before), ERROR_SUCCESS);
   const std::wstring folder = rt::ToWide(ts::Scratch()) + L"\\\x0141ukasz\\Cookies";
   ts::WriteWideFile(folder + L"\\user@mine.txt", "the user's");
   ts::WriteFile(ts::Scratch() + "\\Lukasz\\Cookies\\user@theirs.txt", "another user's");
-  ASSERT_TRUE(reg::WriteWideString(HKEY_CURRENT_USER, shellFolders, L"Cookies", folder));
+  es::ShellFolderFor redirect("Cookies", folder);
   for (bool shortNames : {true, false}) {
     SCOPED_TRACE(shortNames ? "short names" : "no short names");
     rt::SetShortNamesForTests(shortNames);
@@ -364,8 +360,6 @@ TEST_F(KeepList, TheCookiesFolderIsTheOneTheShellNamesNeverItsLookAlike) {
     EXPECT_EQ(es::Stored("", "cookies"), shortNames ? rt::ToAnsi(shortPath) : "before");
     f.chameleonButton4.PerformClick();
   }
-  rt::SetShortNamesForTests(true);
-  EXPECT_TRUE(reg::PutHeld(HKEY_CURRENT_USER, shellFolders, "Cookies", before));
 }
 
 }  // namespace
