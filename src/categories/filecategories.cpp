@@ -33,14 +33,10 @@ const char kTempRow[] = "Windows Temp Files = ";
 // The recent-documents folder: the Windows folder's "Recent" where it has one (older systems),
 // otherwise the shell's Recent folder of the user; none when neither is there.
 NamedFolder RecentFolder() {
-  auto isFolder = [](const std::wstring& f) {
-    DWORD a = GetFileAttributesW(f.c_str());
-    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-  };
-  std::wstring windows = WindowsFolderWide();
-  if (!windows.empty() && isFolder(windows + L"\\Recent")) return FolderNamed(windows + L"\\Recent");
-  std::wstring shell = rt::WithoutTrailingSlash(ShellFolderPathWide(nullptr, CSIDL_RECENT));  // never made
-  return FolderNamed(rt::IsAbsolutePath(shell) && isFolder(shell) ? shell : L"");
+  if (std::wstring windows = WindowsFolderWide(); !windows.empty())
+    if (NamedFolder own = FolderNamed(windows + L"\\Recent"); own.exists) return own;
+  NamedFolder shell = FolderNamed(rt::WithoutTrailingSlash(ShellFolderPathWide(nullptr, CSIDL_RECENT)));  // never made
+  return rt::IsAbsolutePath(shell.wide) && shell.exists ? shell : NamedFolder{};
 }
 
 // The files directly in a folder, as the hidden file list gives them.
