@@ -104,15 +104,22 @@ void ListOrEraseFiles(RunContext& run, rt::FileWalk& walk, bool erase, bool clea
   run.AddFileSize(bytes);
 }
 
+namespace {
+// The files of the recent-documents folder, listed or erased. A folder this program cannot name is
+// not looked at (a look-alike would be another folder): its row fails.
+void RecentFiles(RunContext& run, bool erase) {
+  const NamedFolder recent = RecentFolder();
+  if (recent.Unreachable()) return UnreachableFolder(run, kRecentRow, recent, "  ");
+  if (recent.path.empty()) return;
+  const rt::WalkRoot root(recent.path);
+  ListOrEraseFiles(run, FolderFiles(run.Lists().folderFiles, recent.path), root, erase, false, kRecentRow, "  ");
+}
+}  // namespace
+
 void t3(RunContext& run) {
   run.AddDetailRow(kRecentSummary + RunContext::RowEnd(true, "  "));
   run.AddRegCount(1);
-  const NamedFolder recent = RecentFolder();
-  if (recent.Unreachable()) return UnreachableFolder(run, kRecentRow, recent, "  ");
-  const std::string& folder = recent.path;
-  if (folder.empty()) return;
-  const rt::WalkRoot root(folder);
-  ListOrEraseFiles(run, FolderFiles(run.Lists().folderFiles, folder), root, false, false, kRecentRow, "  ");
+  RecentFiles(run, false);
 }
 
 void c3(RunContext& run) {
@@ -125,12 +132,7 @@ void c3(RunContext& run) {
   }
   run.AddDetailRow(kRecentSummary + RunContext::RowEnd(ok, "  "));
   if (ok) run.AddRegCount(1);
-  const NamedFolder recent = RecentFolder();
-  if (recent.Unreachable()) return UnreachableFolder(run, kRecentRow, recent, "  ");
-  const std::string& folder = recent.path;
-  if (folder.empty()) return;
-  const rt::WalkRoot root(folder);
-  ListOrEraseFiles(run, FolderFiles(run.Lists().folderFiles, folder), root, true, false, kRecentRow, "  ");
+  RecentFiles(run, true);
 }
 
 void t4(RunContext& run) { run.AddDetailRow(kRecycleRow + RunContext::RowEnd(true, "  ")); }
