@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "shared/fileprop.h"
 #include "shared/runcontext.h"
 
 namespace categories {
@@ -58,9 +59,14 @@ void c10(RunContext& run);
 void t11(RunContext& run);  // "3" Internet history
 void c11(RunContext& run);
 
-// The user's Cookies folder as the shell gives it, without a closing "\" ("" when the shell has
+// The user's Cookies folder as the shell names it, without a closing "\" (none when the shell has
 // none or it is not absolute); `remember` hands it to the run (the main window keeps it, and the
-// setting "cookies" too).
-std::string CookiesFolder(RunContext& run, bool remember);
+// setting "cookies" too), where this program can name it.
+NamedFolder CookiesFolder(RunContext& run, bool remember);
+
+// A folder of a category that is there but that this program cannot name (NamedFolder): nothing
+// in it is touched, its row (the prefix, the folder as the program shows it, "<FAILED>") says so,
+// and the category's step fails.
+void UnreachableFolder(RunContext& run, const char* rowPrefix, const NamedFolder& folder, const char* blanks);
 
 }  // namespace categories

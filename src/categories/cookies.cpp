@@ -65,21 +65,29 @@ void ForgetCookieEntries(const std::vector<CookieEntry>& entries, const rt::Walk
 }
 }  // namespace
 
-std::string CookiesFolder(RunContext& run, bool remember) {
-  std::string folder = ShellFolderPath(run.OwnerWindow(), CSIDL_COOKIES);
-  if (folder.empty()) return "";  // no lookup: the folder an earlier one found is not used
-  if (remember) {
-    run.CookiesFolderFound(folder);
-    settings::Write(settings::kCookies, rt::Trim(folder));
+NamedFolder CookiesFolder(RunContext& run, bool remember) {
+  // No lookup: the folder an earlier one found is not used.
+  std::wstring wide = rt::WithoutTrailingSlash(rt::Trim(ShellFolderPathWide(run.OwnerWindow(), CSIDL_COOKIES)));
+  if (!rt::IsAbsolutePath(wide)) wide.clear();
+  NamedFolder folder = FolderNamed(wide);
+  if (remember && !folder.path.empty()) {
+    run.CookiesFolderFound(folder.path);
+    settings::Write(settings::kCookies, folder.path);
   }
-  folder = rt::WithoutTrailingSlash(rt::Trim(folder));
-  return rt::IsAbsolutePath(folder) ? folder : std::string();
+  return folder;
+}
+
+void UnreachableFolder(RunContext& run, const char* rowPrefix, const NamedFolder& folder, const char* blanks) {
+  run.AddDetailRow(rowPrefix + folder.Shown() + RunContext::RowEnd(false, blanks));
+  run.StepFailed();
 }
 
 namespace {
 void Cookies(RunContext& run, bool erase) {
-  std::string folder = CookiesFolder(run, true);
+  const NamedFolder cookies = CookiesFolder(run, true);
   if (erase) rt::CreateFolder(rt::JoinPath(rt::ProgramFolder(), "backup"));  // the test makes nothing
+  if (cookies.Unreachable()) return UnreachableFolder(run, kCookieRow, cookies, "  ");
+  const std::string& folder = cookies.path;
   if (folder.empty()) return;
 
   // The keep list, read once, whatever saved it. One that is there but cannot be read keeps every

@@ -31,12 +31,12 @@ const char kRecycleRow[] = "Windows RecycleBin Files";
 const char kTempRow[] = "Windows Temp Files = ";
 
 // The recent-documents folder: the Windows folder's "Recent" where it has one (older systems),
-// otherwise the shell's Recent folder of the user.
-std::string RecentFolder() {
-  std::string windows = WindowsFolder();
-  if (!windows.empty() && rt::FolderExists(windows + "\\Recent")) return windows + "\\Recent";
-  std::string shell = rt::WithoutTrailingSlash(ShellFolderPath(nullptr, CSIDL_RECENT));  // never made
-  return rt::IsAbsolutePath(shell) && rt::FolderExists(shell) ? shell : std::string();
+// otherwise the shell's Recent folder of the user; none when neither is there.
+NamedFolder RecentFolder() {
+  if (std::wstring windows = WindowsFolderWide(); !windows.empty())
+    if (NamedFolder own = FolderNamed(windows + L"\\Recent"); own.exists) return own;
+  NamedFolder shell = FolderNamed(rt::WithoutTrailingSlash(ShellFolderPathWide(nullptr, CSIDL_RECENT)));  // never made
+  return rt::IsAbsolutePath(shell.wide) && shell.exists ? shell : NamedFolder{};
 }
 
 // The files directly in a folder, as the hidden file list gives them.
@@ -104,6 +104,17 @@ void ListOrEraseFiles(RunContext& run, rt::FileWalk& walk, bool erase, bool clea
   run.AddFileSize(bytes);
 }
 
+namespace {
+// The files of the recent-documents folder, listed or erased. A folder this program cannot name is
+// not looked at (a look-alike would be another folder): its row fails.
+void RecentFiles(RunContext& run, bool erase) {
+  const NamedFolder recent = RecentFolder();
+  if (recent.Unreachable()) return UnreachableFolder(run, kRecentRow, recent, "  ");
+  if (recent.path.empty()) return;
+  const rt::WalkRoot root(recent.path);
+  ListOrEraseFiles(run, FolderFiles(run.Lists().folderFiles, recent.path), root, erase, false, kRecentRow, "  ");
+}
+
 // The keys first, deleted with their sub-keys (one per file type on newer systems); the test
 // routine says what that would come to, as far as a look can tell. Then the files.
 void RecentDocuments(RunContext& run, bool erase) {
@@ -112,11 +123,9 @@ void RecentDocuments(RunContext& run, bool erase) {
     ok = rt::Gone(erase ? DeleteRegKey(HKEY_CURRENT_USER, key) : CheckRegKey(HKEY_CURRENT_USER, key)) && ok;
   run.AddDetailRow(kRecentSummary + RunContext::RowEnd(ok, "  "));
   if (ok) run.AddRegCount(1);
-  std::string folder = RecentFolder();
-  if (folder.empty()) return;
-  const rt::WalkRoot root(folder);
-  ListOrEraseFiles(run, FolderFiles(run.Lists().folderFiles, folder), root, erase, false, kRecentRow, "  ");
+  RecentFiles(run, erase);
 }
+}  // namespace
 
 void t3(RunContext& run) { RecentDocuments(run, false); }
 
@@ -134,18 +143,22 @@ void c4(RunContext& run) {
   run.AddDetailRow(kRecycleRow + RunContext::RowEnd(ok, "  "));
 }
 
-void t10(RunContext& run) {
-  std::string windows = WindowsFolder();
+namespace {
+// The files below the Windows folder's "temp". A temp folder this program cannot name is not
+// walked (a look-alike would be another folder): its row fails.
+void WindowsTemp(RunContext& run, bool erase) {
+  std::wstring windows = WindowsFolderWide();
   if (windows.empty()) return;
-  rt::FileWalk walk(windows + "\\temp", "*.*", true);
-  ListOrEraseFiles(run, walk, false, true, kTempRow, " ");
+  const NamedFolder temp = FolderNamed(windows + L"\\temp");
+  if (temp.Unreachable()) return UnreachableFolder(run, kTempRow, temp, " ");
+  if (temp.path.empty()) return;  // not there, and no name to look for it by
+  rt::FileWalk walk(temp.path, "*.*", true);
+  ListOrEraseFiles(run, walk, erase, true, kTempRow, " ");
 }
+}  // namespace
 
-void c10(RunContext& run) {
-  std::string windows = WindowsFolder();
-  if (windows.empty()) return;
-  rt::FileWalk walk(windows + "\\temp", "*.*", true);
-  ListOrEraseFiles(run, walk, true, true, kTempRow, " ");
-}
+void t10(RunContext& run) { WindowsTemp(run, false); }
+
+void c10(RunContext& run) { WindowsTemp(run, true); }
 
 }  // namespace categories

@@ -33,9 +33,10 @@ bool IsCookieOrHistory(const std::string& url, DWORD type) {
          rt::StartsWithNoCase(url, HistoryCleaner::kHistoryPrefix);
 }
 
-std::string InternetCacheFolder() {
-  std::string folder = rt::WithoutTrailingSlash(ShellFolderPath(nullptr, CSIDL_INTERNET_CACHE));  // never made
-  return rt::IsAbsolutePath(folder) ? folder : std::string();
+// The cache folder as the shell names it (never made), without a closing "\".
+NamedFolder InternetCacheFolder() {
+  std::wstring folder = rt::WithoutTrailingSlash(ShellFolderPathWide(nullptr, CSIDL_INTERNET_CACHE));
+  return FolderNamed(rt::IsAbsolutePath(folder) ? folder : L"");
 }
 
 // Where the local files of the cache lie, and whether a file lies there: the folder it is in must
@@ -43,24 +44,25 @@ std::string InternetCacheFolder() {
 class CacheFolder {
  public:
   CacheFolder() {
-    std::string folder = InternetCacheFolder();
+    std::string folder = InternetCacheFolder().path;
     if (!folder.empty()) {
       text_ = folder;
-      resolved_ = rt::ResolvedFolderPath(folder);
+      root_ = rt::WalkRoot(folder);
     }
   }
   bool Holds(const std::string& file) {
-    if (resolved_.empty() || !rt::IsAbsolutePath(file) || rt::HasWildcardInName(file)) return false;
+    if (root_.Resolved().empty() || !rt::IsAbsolutePath(file) || rt::HasWildcardInName(file)) return false;
     std::string parent = rt::ParentFolder(file);
     auto it = parents_.find(parent);
-    if (it == parents_.end()) it = parents_.emplace(parent, rt::ResolvedFolderPath(parent)).first;
+    if (it == parents_.end()) it = parents_.emplace(parent, rt::WalkRoot(parent).Resolved()).first;
     // A folder that is gone holds no file to touch: its text alone says where it was.
-    return it->second.empty() ? rt::IsInsideFolder(parent, text_) : rt::IsInsideFolder(it->second, resolved_);
+    return it->second.empty() ? rt::IsInsideFolder(parent, text_) : root_.Holds(it->second);
   }
 
  private:
-  std::string text_, resolved_;
-  std::map<std::string, std::string> parents_;
+  std::string text_;
+  rt::WalkRoot root_;  // the cache folder as it resolved (its letters, whatever the code page)
+  std::map<std::string, std::wstring> parents_;
 };
 
 // What an item's data says of its entry.
@@ -98,7 +100,12 @@ void ListUrlCache(RunContext& run) {
 
 void CacheEntries(RunContext& run, bool erase) {
   run.Lists().removing.Clear();  // lives for one call: it does not grow for the program's lifetime
-  const rt::WalkRoot root(InternetCacheFolder());  // as it resolves before the walk
+  // No file of the cache is touched outside its folder: a folder this program cannot name holds
+  // none it may touch, and the step says so (the entries are not asked to go either: the cache
+  // would delete their files by their names).
+  const NamedFolder folder = InternetCacheFolder();
+  if (folder.Unreachable()) return UnreachableFolder(run, kCacheRow, folder, "  ");
+  const rt::WalkRoot root(folder.path);  // as it resolves before the walk
   ListUrlCache(run);
   const std::vector<std::string> names = run.Lists().values.Items(), urls = run.Lists().cacheAddresses.Items();
   const size_t n = std::min(names.size(), urls.size());

@@ -23,9 +23,10 @@ const char kIndexRow[] = "Index.dat";
 const char kHistoryIndexRow[] = "index file Files = ";
 const char kIndexFileRow[] = "index File = ";
 
-std::string ShellFolderValue(const char* name) {
-  std::string text;
-  ReadRegString(HKEY_CURRENT_USER, kShellFolders, name, text);
+// A folder the shell records for the user, as it is stored (its letters, whatever the code page).
+std::wstring ShellFolderValue(const char* name) {
+  std::wstring text;
+  ReadRegStringWide(HKEY_CURRENT_USER, kShellFolders, name, text);
   return text;
 }
 
@@ -33,18 +34,25 @@ void IndexDat(RunContext& run, bool erase) {
   // The erase deletes only with secure erasing on: overwritten, then deleted.
   const int passes = erase ? SecureErasePasses() : 0;
   const bool wipe = passes > 0;
-  std::string cookies = CookiesFolder(run, false);
-  // Nothing of this category lies outside the user's profile folder.
-  const rt::WalkRoot profileRoot(SpecialFolderPath(CSIDL_PROFILE));
-  const std::string profile = rt::ResolvedFolderPath(profileRoot);
+  // Nothing of this category lies outside the user's profile folder: a profile this program
+  // cannot name is one it finds nothing in, and says so.
+  const NamedFolder profile = FolderNamed(rt::WithoutTrailingSlash(SpecialFolderPathWide(CSIDL_PROFILE)));
+  if (profile.Unreachable()) {
+    run.AddDetailRow(kIndexRow + RunContext::RowEnd(false, "  "));
+    return run.StepFailed();
+  }
+  const rt::WalkRoot profileRoot(profile.path);
+  const NamedFolder cookies = CookiesFolder(run, false);
 
   // The Cookies folder's own index: one row, its size, no file count. A Cookies folder that lies
   // outside the profile holds no index of this category's: it is left as it is, and has no row.
-  bool ok = true;
+  // One that this program cannot name is not looked at: its row fails.
+  bool ok = !cookies.Unreachable();
   uint64_t size = 0;
-  std::string index = cookies.empty() ? "" : cookies + "\\index.dat";
-  const std::string cookiesResolved = cookies.empty() ? "" : rt::ResolvedFolderPath(cookies);
-  const bool inProfile = !profile.empty() && !cookiesResolved.empty() && rt::IsInsideFolder(cookiesResolved, profile);
+  std::string index = cookies.path.empty() ? "" : cookies.path + "\\index.dat";
+  const rt::WalkRoot cookiesRoot(cookies.path);
+  const bool inProfile = !profileRoot.Resolved().empty() && !cookiesRoot.Resolved().empty() &&
+                         profileRoot.Holds(cookiesRoot.Resolved());
   DWORD original = inProfile ? rt::GetAttr(index) : rt::kNoAttributes;
   if (original != rt::kNoAttributes && !(original & FILE_ATTRIBUTE_DIRECTORY)) {
     rt::FileSize64(index, size);
@@ -53,35 +61,41 @@ void IndexDat(RunContext& run, bool erase) {
       ok = rt::Gone(r);
     }
   }
-  if (inProfile || cookiesResolved.empty()) {
+  if (inProfile || cookiesRoot.Resolved().empty()) {
     run.AddDetailRow(kIndexRow + RunContext::RowEnd(ok, "  "));
     if (ok) run.AddFileSize(size);
   }
+  if (cookies.Unreachable()) run.StepFailed();
 
   // Three searches, each only where its start lies inside the user's profile folder: a start
   // built on a missing base ("\history", "\") would search a whole drive.
-  std::string localSettings = ShellFolderValue("Local Settings"), cache = ShellFolderValue("Cache");
+  std::wstring localSettings = ShellFolderValue("Local Settings"), cache = ShellFolderValue("Cache");
   struct Search {
-    std::string start;
+    std::wstring start;
     const char* row;
   } searches[] = {
-      {cookies.empty() ? "" : rt::JoinPath(rt::ParentFolder(cookies), "Local Settings\\history"),
+      {cookies.wide.empty() ? L"" : rt::JoinPath(rt::ParentFolder(cookies.wide), L"Local Settings\\history"),
        erase ? kHistoryIndexRow : kIndexFileRow},
-      {rt::Trim(localSettings).empty() ? "" : rt::JoinPath(localSettings, "history"), kIndexFileRow},
-      {rt::Trim(cache).empty() ? "" : cache, kIndexFileRow},
+      {rt::Trim(localSettings).empty() ? L"" : rt::JoinPath(localSettings, L"history"), kIndexFileRow},
+      {rt::Trim(cache).empty() ? L"" : cache, kIndexFileRow},
   };
   // Where two searches cover one folder (the history folder is often both the first and the
   // second), a file is listed and counted once, in the test as in the erase.
   std::vector<rt::FoundFile> seen;
   for (const Search& search : searches) {
-    if (profile.empty() || !rt::IsAbsolutePath(search.start)) continue;
+    if (profileRoot.Resolved().empty() || !rt::IsAbsolutePath(search.start)) continue;
+    // A start that is there but that this program cannot name is not searched: its row fails.
+    const NamedFolder named = FolderNamed(rt::WithoutTrailingSlash(search.start));
+    if (named.Unreachable()) {
+      UnreachableFolder(run, search.row, named, " ");
+      continue;
+    }
     // The start is resolved once: what is checked is what is walked, and a folder swapped for a
     // link after the check erases nothing outside it.
-    const rt::WalkRoot root(rt::WithoutTrailingSlash(search.start));
-    std::string resolved = rt::ResolvedFolderPath(root);
-    if (resolved.empty() || !rt::IsInsideFolder(resolved, profile)) continue;
+    const rt::WalkRoot root(named.path);
+    if (root.Resolved().empty() || !profileRoot.Holds(root.Resolved())) continue;
     std::vector<rt::FoundFile> found;
-    rt::FindFiles(root, search.start, "index.dat", true, found);
+    rt::FindFiles(root, named.path, "index.dat", true, found);
     int64_t count = 0;
     for (const rt::FoundFile& f : found) {
       rt::YieldIfDue();

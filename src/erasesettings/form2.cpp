@@ -285,6 +285,8 @@ Form2::Form2()
   chameleonButton7.Click = [this] { chameleonButton7_Click(); };
   Text2.Change = [this] { Text2_Change(); };
   Text1.Change = [this] { Text1_Change(); };
+  Text2.LostFocus = [this] { FolderBox_LostFocus(); };
+  Text1.LostFocus = [this] { FolderBox_LostFocus(); };
   chameleonButton19.Click = [this] { chameleonButton19_Click(); };
   chameleonButton20.Click = [this] { chameleonButton20_Click(); };
   chameleonButton21.Click = [this] { chameleonButton21_Click(); };
@@ -311,6 +313,8 @@ Form2::~Form2() { plugins::DropBuilds(this); }
 // --- loading ----------------------------------------------------------------------------------------
 
 void Form2::Form_Load() {
+  // What the load could not store or take is said once the window shows.
+  OneNotice once(*this);
   // The visual style comes from the common controls of the program's manifest: nothing to start.
   Hide();
   SetTopmost(true);
@@ -397,20 +401,34 @@ void Form2::Check1_Click(int Index) {
     for (const CategoryBox& b : kCategoryBoxes) {
       if (b.index != Index) continue;
       ShowBox(Index);
-      std::string name = rt::Trim((this->*b.frame).Caption()) + ": " + rt::Trim(Check1[Index].Caption());
-      if (std::find(unstored_.begin(), unstored_.end(), name) == unstored_.end()) unstored_.push_back(name);
+      AddUnstored(rt::Trim((this->*b.frame).Caption()) + ": " + rt::Trim(Check1[Index].Caption()));
       if (!selecting_) SayUnstored();
     }
   }
   if (Index == 14 || Index == 15) PluginBoxAction(Index);
 }
 
+void Form2::AddUnstored(const std::string& name) {
+  if (std::find(unstored_.begin(), unstored_.end(), name) == unstored_.end()) unstored_.push_back(name);
+}
+
 void Form2::SayUnstored() {
-  if (unstored_.empty()) return;
-  std::string text = Lang.Or("296", "These settings could not be stored, so they stay as they were. The window shows "
-                                    "them as they are:");
-  for (const std::string& name : unstored_) text += "\r\n" + name;
+  if (noticeHeld_ > 0 || (unstored_.empty() && untaken_.empty())) return;
+  std::string text;
+  if (!unstored_.empty()) {
+    text = Lang.Or("296", "These settings could not be stored, so they stay as they were. The window shows them as "
+                          "they are:");
+    for (const std::string& name : unstored_) text += "\r\n" + name;
+  }
+  if (!untaken_.empty()) {
+    if (!text.empty()) text += "\r\n\r\n";
+    text += Lang.Or("224", "These folders cannot be profile folders, so nothing in them is erased. A profile "
+                           "folder is a full path such as C:\\Opera, in letters Windows can spell here, not a "
+                           "drive, the Windows folder or another system folder. The boxes show what is in effect:");
+    for (const std::string& name : untaken_) text += "\r\n" + name;
+  }
   unstored_.clear();
+  untaken_.clear();
   rt::MsgBox(hWnd(), text, "Velk Rezeza Pro", MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -473,6 +491,7 @@ void EnableMainWindow() {
 }  // namespace
 
 void Form2::chameleonButton4_Click() {
+  CheckFolderBoxes();
   EnableMainWindow();
   if (MainFormInstance().Exists()) {
     Form1& main = MainForm();
@@ -482,7 +501,10 @@ void Form2::chameleonButton4_Click() {
   Unload();
 }
 
-void Form2::Form_QueryUnload(int& Cancel, int UnloadMode) { EnableMainWindow(); }
+void Form2::Form_QueryUnload(int& Cancel, int UnloadMode) {
+  if (UnloadMode == forms::kFormControlMenu) CheckFolderBoxes();  // the user closes it (not stealth mode)
+  EnableMainWindow();
+}
 
 void Form2::Form_Unload(int& Cancel) { EnableMainWindow(); }
 

@@ -78,6 +78,11 @@ class Form2 : public forms::Form {
   void Text2_Change();
   void Text1_Change();
   void StoreFolderBox(forms::TextBox& box, const char* valueName, const forms::Frame& frame);
+  // Once a folder box is left (it loses the focus to another control of the window, or the window
+  // closes), a folder typed into it that the runs cannot take as typed is said, once for the
+  // same text, and the box shows what is stored; one stored by its short name shows that.
+  void CheckFolderBoxes();
+  void FolderBox_LostFocus();  // looks at the boxes once the focus has moved
   void chameleonButton19_Click();  // Opera: Change Directory
   void chameleonButton20_Click();  // Netscape/Mozilla: Change Directory
   void chameleonButton21_Click();  // Opera: Auto Scan
@@ -105,6 +110,7 @@ class Form2 : public forms::Form {
   void Form_QueryUnload(int& Cancel, int UnloadMode) override;
   void Form_Unload(int& Cancel) override;
   void Form_Terminate() override;
+  bool WindowMessage(UINT m, WPARAM w, LPARAM l, LRESULT& result) override;
 
  private:
   LanguageTexts Lang;  // from the main window's language box
@@ -113,13 +119,41 @@ class Form2 : public forms::Form {
   // Box i as the runs take its category (ticked: they erase it); showing it stores nothing.
   void ShowBox(int i);
   void SelectBoxes(int first, int last, bool ticked);
-  // The boxes whose setting could not be stored, said in one notice at the end of the action.
+  // The boxes whose setting could not be stored, and the folders the window was given that the
+  // runs cannot take, said in one notice at the end of the action.
   void SayUnstored();
+  void AddUnstored(const std::string& name);
+  // While it lives, what the window could not store or take is said once, when it goes (the load,
+  // a scan: one notice for all their stores).
+  class OneNotice {
+   public:
+    explicit OneNotice(Form2& f) : f_(f) { ++f_.noticeHeld_; }
+    ~OneNotice() {
+      if (--f_.noticeHeld_ == 0) f_.SayUnstored();
+    }
+    OneNotice(const OneNotice&) = delete;
+    OneNotice& operator=(const OneNotice&) = delete;
+
+   private:
+    Form2& f_;
+  };
   void ShowPage(forms::Frame& page);
   void OrderBoxesForKeyboard();
   void LoadBrowserFolders();
-  // The folder picked ("" when the picker was cancelled): shown in the box and stored.
-  std::string ChangeDirectory(forms::TextBox& box, const char* valueName);
+  // A box shows a folder as it is stored; showing it stores nothing.
+  void ShowFolder(forms::TextBox& box, const std::string& text);
+  // The folder the runs take for one the window is given (Opera's record, the picker's answer, a
+  // profile the scan found), as the ANSI calls name that very folder; "" when they take none
+  // (no spelling serves, or it is no profile folder), which is said.
+  std::string ProfileFolder(const forms::Frame& frame, const std::wstring& folder);
+  // Shows a folder in its box and stores it; a store that fails is said, and the box shows again
+  // what is stored.
+  bool PutFolder(forms::TextBox& box, const char* valueName, const forms::Frame& frame, const std::string& shown,
+                 const std::string& stored);
+  void CheckFolderBox(forms::TextBox& box, const char* valueName, const forms::Frame& frame, std::wstring& said);
+  // The folder picked and taken ("" when the picker was cancelled or its folder is not taken):
+  // shown in the box and stored.
+  std::string ChangeDirectory(forms::TextBox& box, const char* valueName, const forms::Frame& frame);
   // The plug-in page.
   void FillList();
   // The page's notice of what it could not read: shown for what this fill found, or taken away.
@@ -136,6 +170,9 @@ class Form2 : public forms::Form {
   bool showing_ = false;     // the boxes are being set to what is stored: nothing to store
   bool selecting_ = false;   // a select all or none is setting its boxes: one notice at its end
   std::vector<std::string> unstored_;  // the boxes of this action that could not be stored
+  std::vector<std::string> untaken_;   // the folders of this action the runs cannot take
+  int noticeHeld_ = 0;                 // OneNotice: the notice waits for the end of the action
+  std::wstring saidOpera_, saidNetscape_;  // the typed folder each box said last
   bool tickSaved_ = false;   // the tick of the current click has been saved already
   // The selection file could not be read when the list was filled: the ticks shown are not the
   // user's, so it is rewritten only when the user changes a tick.

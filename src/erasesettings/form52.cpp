@@ -183,9 +183,20 @@ bool Form52::ReadKeepList(const std::string& path) {
   return true;
 }
 
-// The "*.txt" cookie files of the Windows Cookies folder, by their names' letters.
+// The "*.txt" cookie files of the Windows Cookies folder, by their names' letters. A folder this
+// program cannot name (its letters are not the code page's, and it has no short name) is said,
+// never listed under another name (a look-alike letter would name another user's folder).
 void Form52::Command1_Click() {
-  std::string cookies = ShellFolderPath(hWnd(), CSIDL_COOKIES);
+  const NamedFolder folder = FolderNamed(ShellFolderPathWide(hWnd(), CSIDL_COOKIES));
+  if (folder.Unreachable()) {
+    rt::MsgBox(hWnd(),
+               Lang.Or("225", "The Cookies folder cannot be listed: Windows cannot spell its name here, so no cookie "
+                              "of it is shown, and none can be added to the keep list:") +
+                   "\r\n" + folder.Shown(),
+               "Velk Rezeza Pro", MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  const std::string& cookies = folder.path;
   if (cookies.empty() || !File1.SetPath(cookies)) return;
   std::vector<rt::FileEntry> files = File1.Entries();
   for (const rt::FileEntry& file : files) {

@@ -117,6 +117,7 @@ void Form2::chameleonButton3_Click() {
     RelocatePlugins();
     settings::Write(settings::kOptionCheckPlugin, settings::kCheckPluginDone, "1");
   }
+  // As the ANSI calls name that very folder: nothing is recorded under another name.
   std::string cookies = ShellFolderPath(hWnd(), CSIDL_COOKIES);
   if (!cookies.empty()) {
     Text3.SetText(cookies);

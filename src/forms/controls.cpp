@@ -108,6 +108,10 @@ void TextBox::SetWideText(const std::wstring& text) {
 }
 
 bool TextBox::OnCommand(WORD code) {
+  if (code == EN_KILLFOCUS && hwnd_) {
+    Fire(LostFocus);
+    return true;
+  }
   if (code != EN_CHANGE || pushing_ || !hwnd_) return false;
   // The letters as the EDIT holds them: a pasted letter the code page lacks stays itself.
   int n = GetWindowTextLengthW(hwnd_);

@@ -25,6 +25,9 @@ class TextBox : public Control {
   // letter or "?" in place of one it lacks).
   bool Spelled() const { return !beyond_; }
   std::function<void()> Change;
+  // The box's native window lost the keyboard focus. It runs while the focus moves: a handler that
+  // would show anything does it later (it posts itself a message).
+  std::function<void()> LostFocus;
 
   // Set before the box is shown.
   void SetMultiLine(bool m) { multiLine_ = m; }

@@ -69,7 +69,8 @@ class FolderListBox : public Control {
 
   int ListCount() const;
   std::string List(int index) const;  // "" outside the range
-  std::wstring WideList(int index) const;  // the same by its letters
+  // The same as the system names it (List spells a letter the code page lacks "?").
+  std::wstring WideList(int index) const;
   // The highlighted row, by the numbers of List: -1 (the open folder) after every SetPath.
   // Click runs when it changes. Highlighting a row does not open it.
   int ListIndex() const { return listIndex_; }

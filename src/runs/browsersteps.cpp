@@ -28,8 +28,7 @@ const char* const kNetscapeCodes[] = {"22", "23", "24", "21"};
 
 bool SameFolder(const std::string& a, const std::string& b) {
   if (rt::EqualsNoCase(rt::WithoutTrailingSlash(a), rt::WithoutTrailingSlash(b))) return true;
-  std::string ra = rt::ResolvedFolderPath(a);
-  return !ra.empty() && ra == rt::ResolvedFolderPath(b);
+  return rt::IdentifyFolder(rt::ToWide(a)).IsSameFolder(rt::IdentifyFolder(rt::ToWide(b)));
 }
 
 }  // namespace
@@ -43,9 +42,10 @@ namespace {
 
 // A folder as a step resolved it, just before it looks inside: a profile folder by what it
 // resolved to then (its identity), whatever the guard said a moment ago about its text. A missing
-// folder holds nothing, and is none.
+// folder holds nothing, and is none. (A folder whose letters the code page lacks is checked by
+// the spelling it is stored by, its short name.)
 bool IsProfileRoot(const rt::WalkRoot& root) {
-  const std::string resolved = rt::ResolvedFolderPath(root);
+  const std::string resolved = rt::AnsiPathOf(root.Resolved());
   return !resolved.empty() && plugins::IsSafePath(resolved, false) && !IsSystemFolder(root);
 }
 

@@ -2,6 +2,7 @@
 
 #include <shlobj.h>
 
+#include "runtime/files.h"
 #include "runtime/text.h"
 
 namespace {
@@ -30,50 +31,67 @@ bool clsFileProp::FindFileInfo(const std::string& strFileName, bool) {
   return true;
 }
 
-std::string SpecialFolderPath(long folderId) {
-  char buf[MAX_PATH] = "";
-  HRESULT hr = SHGetFolderPathA(nullptr, static_cast<int>(folderId) | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, buf);
-  return hr == S_OK ? std::string(buf) : std::string();
+NamedFolder FolderNamed(const std::wstring& wide) {
+  NamedFolder f;
+  f.wide = wide;
+  if (wide.empty()) return f;
+  DWORD attributes = GetFileAttributesW(wide.c_str());
+  f.exists = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+  f.path = rt::AnsiPathOf(wide);
+  return f;
 }
 
-std::string ShellFolderPath(HWND owner, int csidl) {
-  LPITEMIDLIST pidl = nullptr;
-  if (FAILED(SHGetSpecialFolderLocation(owner, csidl, &pidl)) || !pidl) return "";
-  char path[MAX_PATH] = "";
-  bool ok = SHGetPathFromIDListA(pidl, path);
-  CoTaskMemFree(pidl);
-  return ok ? std::string(path) : std::string();
+std::string NamedFolder::Shown() const { return rt::ToAnsi(wide); }
+
+std::wstring SpecialFolderPathWide(long folderId) {
+  wchar_t buf[MAX_PATH] = L"";
+  HRESULT hr = SHGetFolderPathW(nullptr, static_cast<int>(folderId) | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, buf);
+  return hr == S_OK ? std::wstring(buf) : std::wstring();
 }
+
+std::string SpecialFolderPath(long folderId) { return rt::AnsiPathOf(SpecialFolderPathWide(folderId)); }
+
+std::wstring ShellFolderPathWide(HWND owner, int csidl) {
+  LPITEMIDLIST pidl = nullptr;
+  if (FAILED(SHGetSpecialFolderLocation(owner, csidl, &pidl)) || !pidl) return L"";
+  wchar_t path[MAX_PATH] = L"";
+  bool ok = SHGetPathFromIDListW(pidl, path);
+  CoTaskMemFree(pidl);
+  return ok ? std::wstring(path) : std::wstring();
+}
+
+std::string ShellFolderPath(HWND owner, int csidl) { return rt::AnsiPathOf(ShellFolderPathWide(owner, csidl)); }
 
 namespace {
-std::function<std::string(const BrowseFolderCall&)>& PickerHandler() {
-  static std::function<std::string(const BrowseFolderCall&)> h;
+std::function<std::wstring(const BrowseFolderCall&)>& PickerHandler() {
+  static std::function<std::wstring(const BrowseFolderCall&)> h;
   return h;
 }
 }  // namespace
 
-void SetBrowseFolderHandler(std::function<std::string(const BrowseFolderCall&)> handler) {
+void SetBrowseFolderHandler(std::function<std::wstring(const BrowseFolderCall&)> handler) {
   PickerHandler() = std::move(handler);
 }
 
-std::string BrowseFolder(HWND owner, const std::string& title, long& flags, long& rootFolderId) {
+std::wstring BrowseFolder(HWND owner, const std::string& title, long& flags, long& rootFolderId) {
   if (flags == 0) flags = BIF_RETURNONLYFSDIRS;
   if (PickerHandler()) return PickerHandler()(BrowseFolderCall{owner, title, flags, rootFolderId});
   HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   LPITEMIDLIST root = nullptr;
-  if (!SpecialFolderPath(rootFolderId).empty() &&
+  if (!SpecialFolderPathWide(rootFolderId).empty() &&
       FAILED(SHGetSpecialFolderLocation(owner, static_cast<int>(rootFolderId), &root)))
     root = nullptr;
-  BROWSEINFOA bi{};
+  const std::wstring wideTitle = rt::ToWide(title);
+  BROWSEINFOW bi{};
   bi.hwndOwner = owner;
   bi.pidlRoot = root;
-  bi.lpszTitle = title.c_str();
+  bi.lpszTitle = wideTitle.c_str();
   bi.ulFlags = static_cast<UINT>(flags);
-  LPITEMIDLIST chosen = SHBrowseForFolderA(&bi);
-  std::string path;
+  LPITEMIDLIST chosen = SHBrowseForFolderW(&bi);
+  std::wstring path;
   if (chosen) {
-    char buf[MAX_PATH] = "";
-    if (SHGetPathFromIDListA(chosen, buf)) path = buf;
+    wchar_t buf[MAX_PATH] = L"";
+    if (SHGetPathFromIDListW(chosen, buf)) path = buf;
     CoTaskMemFree(chosen);
   }
   if (root) CoTaskMemFree(root);

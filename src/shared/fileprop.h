@@ -42,16 +42,35 @@ class clsFileProp {
   DWORD attr_ = 0;
 };
 
-// The path of a special folder (created when it is missing); "" when it has no file-system path.
+// A folder the system names (a special folder, the folder picker's answer, another program's
+// setting), read as the system spells it, and the spelling this program's ANSI calls take it by:
+// the name itself where the code page spells it, else its short (8.3) name. A folder that is
+// there but that neither spelling serves is unreachable: nothing is done in it under another
+// name (a look-alike letter would name another folder).
+struct NamedFolder {
+  std::wstring wide;  // as the system names it; "" when it names none
+  std::string path;   // the same folder as the ANSI calls take it; "" when neither spelling serves
+  bool exists = false;  // the system has a folder of that name
+  bool Unreachable() const { return exists && path.empty(); }
+  std::string Shown() const;  // as the program shows it: "?" for a letter the code page lacks
+};
+NamedFolder FolderNamed(const std::wstring& wide);
+
+// The path of a special folder (created when it is missing) as the system names it; "" when it has
+// no file-system path. The second gives it as the ANSI calls take it (see NamedFolder): "" also
+// when neither spelling serves.
+std::wstring SpecialFolderPathWide(long folderId);
 std::string SpecialFolderPath(long folderId);
 // The path of a special folder as the shell locates it for a window (nothing is created); "" when
-// the shell has no file-system path for it.
+// the shell has no file-system path for it. The same two ways.
+std::wstring ShellFolderPathWide(HWND owner, int csidl);
 std::string ShellFolderPath(HWND owner, int csidl);
 
 // The shell's folder picker. Flags 0 become 1 (file-system folders only), also in the caller's
 // variable; the picker is rooted at the special folder rootFolderId when that folder has a
-// file-system path, at the desktop otherwise. Returns the chosen folder, or "" on cancel.
-std::string BrowseFolder(HWND owner, const std::string& title, long& flags, long& rootFolderId);
+// file-system path, at the desktop otherwise. Returns the chosen folder as the system names it,
+// or "" on cancel.
+std::wstring BrowseFolder(HWND owner, const std::string& title, long& flags, long& rootFolderId);
 
 // Tests answer the folder picker: the handler gets each call (its flags already made 1 where they
 // were 0) and returns the folder chosen, "" for a cancel. A null handler gives the real picker back.
@@ -61,4 +80,4 @@ struct BrowseFolderCall {
   long flags;
   long rootFolderId;
 };
-void SetBrowseFolderHandler(std::function<std::string(const BrowseFolderCall&)> handler);
+void SetBrowseFolderHandler(std::function<std::wstring(const BrowseFolderCall&)> handler);

@@ -128,9 +128,10 @@ bool WritePluginFile(const std::string& path, const PluginContent& content) {
 
 namespace {
 
-// The drive of the Windows folder ("D:\"), or "" when it does not begin with one.
+// The drive of the Windows folder ("D:\"), or "" when it does not begin with one (whatever letters
+// the rest of its name holds).
 std::string WindowsDrive() {
-  std::string d = WindowsFolder().substr(0, 3);
+  std::string d = rt::ToAnsi(WindowsFolderWide().substr(0, 3));
   bool letter = d.size() == 3 && ((d[0] >= 'A' && d[0] <= 'Z') || (d[0] >= 'a' && d[0] <= 'z'));
   return letter && d[1] == ':' && d[2] == '\\' ? d : std::string();
 }

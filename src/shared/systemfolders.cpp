@@ -175,16 +175,18 @@ void ForgetSystemFolders() {
   g_answers.clear();
 }
 
-std::string WindowsFolder() {
-  std::string root;
-  ReadRegString(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion", "systemroot", root);
+std::wstring WindowsFolderWide() {
+  std::wstring root;
+  ReadRegStringWide(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion", "systemroot", root);
   if (rt::Trim(root).empty())
-    ReadRegString(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows nt\\CurrentVersion", "systemroot", root);
+    ReadRegStringWide(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows nt\\CurrentVersion", "systemroot", root);
   if (rt::Trim(root).empty()) {
-    char buf[MAX_PATH] = "";
-    UINT n = GetWindowsDirectoryA(buf, MAX_PATH);
-    root = n > 0 && n < MAX_PATH ? std::string(buf, n) : std::string();
+    wchar_t buf[MAX_PATH] = L"";
+    UINT n = GetWindowsDirectoryW(buf, MAX_PATH);
+    root = n > 0 && n < MAX_PATH ? std::wstring(buf, n) : std::wstring();
   }
   root = rt::WithoutTrailingSlash(root);
-  return rt::IsAbsolutePath(root) ? root : std::string();
+  return rt::IsAbsolutePath(root) ? root : std::wstring();
 }
+
+std::string WindowsFolder() { return rt::AnsiPathOf(WindowsFolderWide()); }

@@ -22,7 +22,9 @@ bool IsSystemFolder(const rt::WalkRoot& root);
 void ForgetSystemFolders();
 
 // The Windows folder as the settings record it ("systemroot" of the current version's key, or of
-// the NT key when that is blank), else as the system gives it; without a closing "", and "" when
+// the NT key when that is blank), else as the system gives it; without a closing "\", and "" when
 // that is not an absolute path. Every part of the program that builds on the Windows folder takes
-// it from here.
+// it from here: as the system names it, or as the ANSI calls take it (its own spelling or its
+// short name; "" also when neither serves).
+std::wstring WindowsFolderWide();
 std::string WindowsFolder();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "shared/registry.h"
 
 namespace {
 
@@ -11,30 +12,54 @@ using es::Stored;
 
 const char* kOperaKey = "Software\\Opera Software";
 
+// The short (8.3) spelling of an existing path, as the system gives it.
+std::string ShortSpelling(const std::wstring& path) {
+  wchar_t buf[MAX_PATH] = L"";
+  DWORD n = GetShortPathNameW(path.c_str(), buf, MAX_PATH);
+  return n > 0 && n < MAX_PATH ? rt::ToAnsi(std::wstring(buf, n)) : std::string();
+}
+
+const char kNotTaken[] = "These folders cannot be profile folders, so nothing in them is erased. A profile folder is a "
+                         "full path such as C:\\Opera, in letters Windows can spell here, not a drive, the Windows "
+                         "folder or another system folder. The boxes show what is in effect:";
+const char kNotStored[] = "These settings could not be stored, so they stay as they were. The window shows them as they are:";
+
 class Browsers : public SettingsWindowTest {
  protected:
   void SetUp() override {
     SettingsWindowTest::SetUp();
     RegDeleteKeyValueA(HKEY_CURRENT_USER, kOperaKey, "Last Directory");
+    rt::SetMessageBoxHandler([this](const rt::MessageBoxCall& c) {
+      notices.push_back(c.text);
+      return IDOK;
+    });
   }
   void TearDown() override {
     RegDeleteKeyValueA(HKEY_CURRENT_USER, kOperaKey, "Last Directory");
     SettingsWindowTest::TearDown();
   }
   // Answers the folder picker with these folders in turn ("" cancels).
-  void Pick(std::vector<std::string> answers) {
+  void Pick(std::vector<std::wstring> answers) {
     answers_ = std::move(answers);
     SetBrowseFolderHandler([this](const BrowseFolderCall& c) {
       calls_.push_back(c);
       // While the picker is up, the window has let go of its topmost place.
       topmostDuringPick_ = es::IsTopmost(ErasingSettings()->hWnd());
-      std::string a = answers_.front();
+      std::wstring a = answers_.front();
       answers_.erase(answers_.begin());
       return a;
     });
   }
   static std::string Net(int i) { return Stored(settings::kOptionBrowser, "net" + std::to_string(i)); }
-  std::vector<std::string> answers_;
+  // The user pastes a text into a box, then goes on to another control of the window.
+  static void Paste(forms::TextBox& box, const std::wstring& text, forms::Control& next) {
+    SetFocus(box.hWnd());
+    SetWindowTextW(box.hWnd(), text.c_str());
+    SetFocus(next.hWnd());
+    rt::DoEvents();
+  }
+  std::vector<std::string> notices;
+  std::vector<std::wstring> answers_;
   std::vector<BrowseFolderCall> calls_;
   bool topmostDuringPick_ = true;
 };
@@ -50,15 +75,8 @@ TEST_F(Browsers, TheOperaFolderIsStoredTrimmedAtEveryChange) {
   EXPECT_EQ(Stored(settings::kOptionBrowser, "net"), "D:\\moz");
 }
 
-// A folder box whose text cannot be stored says so once and shows again what is stored; a name with
-// a letter the code page lacks ("\u0141", which the system would spell "L") is stored as no folder,
-// never as the look-alike folder the runs would erase in.
-TEST_F(Browsers, AFolderThatCannotBeStoredIsSaidAndNoLookAlikeFolderIsStored) {
-  std::vector<std::string> notices;
-  rt::SetMessageBoxHandler([&](const rt::MessageBoxCall& c) {
-    notices.push_back(c.text);
-    return IDOK;
-  });
+// A folder box whose text cannot be stored says so once and shows again what is stored.
+TEST_F(Browsers, AFolderThatCannotBeStoredIsSaid) {
   struct Case {
     forms::TextBox Form2::*box;
     const char* value;
@@ -76,24 +94,17 @@ TEST_F(Browsers, AFolderThatCannotBeStoredIsSaidAndNoLookAlikeFolderIsStored) {
       mw::ReadOnlyKey readOnly(settings::KeyPath(settings::kOptionBrowser));
       SetWindowTextA(box.hWnd(), "D:\\typed");
     }
-    EXPECT_EQ(notices, std::vector<std::string>{"These settings could not be stored, so they stay as they were. The "
-                                                "window shows them as they are:\r\n" +
-                                                std::string(c.frame)});
+    EXPECT_EQ(notices, std::vector<std::string>{std::string(kNotStored) + "\r\n" + c.frame});
     EXPECT_EQ(box.Text(), "C:\\kept");
     EXPECT_EQ(Stored(settings::kOptionBrowser, c.value), "C:\\kept");
-
-    const std::wstring lettered = L"C:\\\u0141ukasz\\Opera";
-    SetWindowTextW(box.hWnd(), lettered.c_str());
-    EXPECT_EQ(box.WideText(), lettered) << "the box keeps what was typed";
-    EXPECT_EQ(Stored(settings::kOptionBrowser, c.value), "");
-    EXPECT_EQ(notices.size(), 1u);
     f.chameleonButton4.PerformClick();
+    EXPECT_EQ(notices.size(), 1u);
   }
 }
 
 TEST_F(Browsers, ChangeDirectoryStoresThePickedFolderAndADriveWithoutItsBackslash) {
   rt::CreateFolder(ts::Scratch() + "\\mozilla profile");
-  Pick({"D:\\", "C:\\Opera Data", "", ts::Scratch() + "\\mozilla profile"});
+  Pick({L"D:\\", L"C:\\Opera Data", L"", rt::ToWide(ts::Scratch() + "\\mozilla profile")});
   Form2& f = Open();
   f.chameleonButton19.PerformClick();
   ASSERT_EQ(calls_.size(), 1u);
@@ -102,8 +113,10 @@ TEST_F(Browsers, ChangeDirectoryStoresThePickedFolderAndADriveWithoutItsBackslas
   EXPECT_EQ(calls_[0].rootFolderId, 10);
   EXPECT_FALSE(topmostDuringPick_);
   EXPECT_TRUE(es::IsTopmost(f.hWnd()));
-  EXPECT_EQ(f.Text2.Text(), "D:");
-  EXPECT_EQ(Stored(settings::kOptionBrowser, "opera"), "") << "a drive is no Opera folder";
+  // A drive is no Opera folder: said as "D:", and nothing is stored.
+  EXPECT_EQ(notices, std::vector<std::string>{std::string(kNotTaken) + "\r\nOpera Settings: D:"});
+  EXPECT_EQ(f.Text2.Text(), "");
+  EXPECT_EQ(Stored(settings::kOptionBrowser, "opera"), "<missing>");
   f.chameleonButton19.PerformClick();
   EXPECT_EQ(Stored(settings::kOptionBrowser, "opera"), "C:\\Opera Data");
   // Cancelled: nothing is stored, the box stays, and the window is topmost again.
@@ -124,7 +137,7 @@ TEST_F(Browsers, ChangeDirectoryStoresThePickedFolderAndADriveWithoutItsBackslas
 TEST_F(Browsers, ACancelledPickerAddsNoProfileFolder) {
   std::string typed = ts::Scratch() + "\\typed folder";
   rt::CreateFolder(typed);
-  Pick({""});
+  Pick({L""});
   Form2& f = Open();
   settings::Write(settings::kOptionBrowser, "net0", "C:\\scanned");
   SetWindowTextA(f.Text1.hWnd(), typed.c_str());  // the user types a folder, then thinks better of it
@@ -143,10 +156,10 @@ std::string WindowsFolder() {
 }
 
 // Neither typing, nor Change Directory, nor Auto Scan ever stores a drive or the Windows folder as
-// a profile folder; the Netscape/Mozilla box still shows (and remembers) what it was given.
+// a profile folder; each says so, and the Netscape/Mozilla box still remembers what was typed.
 TEST_F(Browsers, NoDriveOrWindowsFolderBecomesAProfileFolder) {
   const std::string windows = WindowsFolder();
-  Pick({"C:\\", windows, "C:\\", windows});
+  Pick({L"C:\\", rt::ToWide(windows), L"C:\\", rt::ToWide(windows)});
   Form2& f = Open();
   for (const std::string& typed : {std::string("C:"), std::string("C:\\"), std::string(" c:\\ "), windows, windows + "\\"}) {
     SetWindowTextA(f.Text2.hWnd(), typed.c_str());
@@ -155,20 +168,24 @@ TEST_F(Browsers, NoDriveOrWindowsFolderBecomesAProfileFolder) {
   SetWindowTextA(f.Text2.hWnd(), "C:\\Opera");
   EXPECT_EQ(Stored(settings::kOptionBrowser, "opera"), "C:\\Opera");
   f.chameleonButton19.PerformClick();
-  EXPECT_EQ(Stored(settings::kOptionBrowser, "opera"), "");
-  SetWindowTextA(f.Text2.hWnd(), "C:\\Opera");
   f.chameleonButton19.PerformClick();
-  EXPECT_EQ(Stored(settings::kOptionBrowser, "opera"), "");
   mw::SetUserValue(kOperaKey, "Last Directory", "C:\\");
   f.chameleonButton21.PerformClick();
-  EXPECT_EQ(f.Text2.Text(), "C:\\");
-  EXPECT_EQ(Stored(settings::kOptionBrowser, "opera"), "");
+  EXPECT_EQ(notices, (std::vector<std::string>{std::string(kNotTaken) + "\r\nOpera Settings: C:",
+                                               std::string(kNotTaken) + "\r\nOpera Settings: " + windows,
+                                               std::string(kNotTaken) + "\r\nOpera Settings: C:\\"}));
+  EXPECT_EQ(f.Text2.Text(), "C:\\Opera") << "the folder in effect";
+  EXPECT_EQ(Stored(settings::kOptionBrowser, "opera"), "C:\\Opera");
 
+  notices.clear();
+  SetWindowTextA(f.Text1.hWnd(), "C:");
+  EXPECT_EQ(Stored(settings::kOptionBrowser, "net"), "C:") << "the box remembers what was typed";
   f.chameleonButton20.PerformClick();
+  f.chameleonButton20.PerformClick();
+  EXPECT_EQ(notices, (std::vector<std::string>{std::string(kNotTaken) + "\r\nNetScape Settings: C:",
+                                               std::string(kNotTaken) + "\r\nNetScape Settings: " + windows}));
   EXPECT_EQ(f.Text1.Text(), "C:");
   EXPECT_EQ(Stored(settings::kOptionBrowser, "net"), "C:");
-  f.chameleonButton20.PerformClick();
-  EXPECT_EQ(Stored(settings::kOptionBrowser, "net"), windows);
   EXPECT_EQ(Net(0), "<missing>");
   EXPECT_EQ(Stored(settings::kOptionBrowser, "nethand"), "<missing>");
 
@@ -179,6 +196,7 @@ TEST_F(Browsers, NoDriveOrWindowsFolderBecomesAProfileFolder) {
   EXPECT_EQ(Net(0), es::MozillaProfiles() + "\\Alice");
   EXPECT_EQ(Net(1), "<missing>");
   ts::HostUnlink(es::MozillaProfiles() + "\\Linked");
+  EXPECT_EQ(notices.size(), 2u);
 }
 
 // A folder picked by hand by mistake is taken back by the next pick: it takes the number of the
@@ -189,7 +207,7 @@ TEST_F(Browsers, AHandPickReplacesTheEarlierHandPick) {
   for (const std::string& folder : {a, b, c, scanned}) rt::CreateFolder(folder);
   settings::Write(settings::kOptionBrowser, "net", "shown");  // no scan when the window opens
   settings::Write(settings::kOptionBrowser, "net0", scanned);
-  Pick({a, b, b, scanned, a, c});
+  Pick({rt::ToWide(a), rt::ToWide(b), rt::ToWide(b), rt::ToWide(scanned), rt::ToWide(a), rt::ToWide(c)});
   Form2& f = Open();
   f.chameleonButton20.PerformClick();
   EXPECT_EQ(Net(1), a);
@@ -222,7 +240,7 @@ TEST_F(Browsers, AHandPickReplacesTheEarlierHandPick) {
     RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, settings::KeyPath(settings::kOptionBrowser).c_str(), "net3");
     settings::Write(settings::kOptionBrowser, "nethand", stored);
     std::string trimmed = rt::Trim(stored);
-    Pick({a});
+    Pick({rt::ToWide(a)});
     f.chameleonButton20.PerformClick();
     if (trimmed == "2") {
       EXPECT_EQ(Net(2), a);
@@ -244,11 +262,12 @@ TEST_F(Browsers, AnEraseRunNeverTakesWhatTheBoxesHold) {
   ASSERT_FALSE(ts::Exists("C:\\cookies.txt"));
   ts::WriteFile("C:\\cookies.txt", "decoy");
   ts::WriteFile("C:\\cookies4.dat", "decoy");
-  Pick({"C:\\", "C:\\"});
+  Pick({L"C:\\", L"C:\\"});
   Form2& f = Open();
   SetWindowTextA(f.Text1.hWnd(), typed.c_str());
   f.chameleonButton19.PerformClick();
   f.chameleonButton20.PerformClick();
+  EXPECT_EQ(notices.size(), 2u) << "each pick of the drive is said";
   for (const char* code : {"18", "23"}) f.Check1[std::stoi(code)].SetValue(1);
   f.chameleonButton4.PerformClick();
   Form1& m = Main();
@@ -323,6 +342,226 @@ TEST_F(Browsers, WithAFolderStoredTheWindowDoesNotScan) {
   Form2& f = Open();
   EXPECT_EQ(f.Text1.Text(), "C:\\chosen");
   EXPECT_EQ(Net(0), "<missing>");
+}
+
+// Every source of a folder against every kind of name: Opera's record (as the window opens, and
+// by Auto Scan), the picker, a pasted folder and a profile the scan lists. The folder is taken as
+// the system names it: as it is spelled where the code page has its letters, by its short name
+// where not, and not at all where it has none, or where it is one of the system's own folders
+// (which only the Netscape/Mozilla box remembers when typed). What is not taken is said, and the
+// box shows what is in effect.
+TEST_F(Browsers, AFolderFromAnySourceIsTakenAsTheSystemNamesIt) {
+  enum Source { kOperaAtOpening, kOperaAutoScan, kPickedOpera, kPickedNetscape, kTypedOpera, kTypedNetscape, kScanned };
+  const char* sourceNames[] = {"Opera's record at opening", "Auto Scan", "picked for Opera", "picked for Netscape",
+                               "typed for Opera", "typed for Netscape", "scanned profile"};
+  struct Name {
+    const wchar_t* name;  // below the test's folder; nullptr: the drive C:
+    bool shortNames;
+    enum { kAsItIs, kByItsShortName, kNotTaken } taken;
+  };
+  const Name names[] = {{L"plain", true, Name::kAsItIs},
+                        {L"caf\x00e9", true, Name::kAsItIs},
+                        {L"\x0141ukasz", true, Name::kByItsShortName},
+                        {L"\x0416\x0435\x043d\x044f", true, Name::kByItsShortName},
+                        {L"\x0141ukasz", false, Name::kNotTaken},
+                        {nullptr, true, Name::kNotTaken}};
+  const std::string before = ts::Scratch() + "\\before";
+  rt::CreateFolder(before);
+  for (int source = kOperaAtOpening; source <= kScanned; ++source) {
+    for (const Name& n : names) {
+      if (source == kScanned && !n.name) continue;  // no drive is a profile the scan lists
+      const bool opera = source == kOperaAtOpening || source == kOperaAutoScan || source == kPickedOpera ||
+                         source == kTypedOpera;
+      const std::wstring folder = !n.name                ? std::wstring(L"C:\\")
+                                  : source == kScanned   ? rt::ToWide(es::MozillaProfiles()) + L"\\" + n.name
+                                                         : rt::ToWide(ts::Scratch()) + L"\\" + n.name;
+      SCOPED_TRACE(std::string(sourceNames[source]) + ": " + rt::ToAnsi(folder) + (n.shortNames ? "" : ", no short names"));
+      ts::ResetRegistry();
+      ForgetWindows();
+      ClearMozilla();
+      notices.clear();
+      RegDeleteKeyValueA(HKEY_CURRENT_USER, kOperaKey, "Last Directory");
+      if (n.name) ts::WriteWideFile(folder + L"\\cookies4.dat", "x");
+      // What was in effect before: a stored folder (none for Opera's record at opening).
+      if (source != kOperaAtOpening) settings::Write(settings::kOptionBrowser, settings::kOpera, before);
+      settings::Write(settings::kOptionBrowser, settings::kNetscape, before);
+      if (source == kOperaAtOpening || source == kOperaAutoScan) {
+        ASSERT_TRUE(reg::WriteWideString(HKEY_CURRENT_USER, kOperaKey, L"Last Directory", folder));
+      }
+      if (source == kPickedOpera || source == kPickedNetscape) Pick({folder});
+      rt::SetShortNamesForTests(n.shortNames);
+
+      Form2& f = Open();
+      forms::TextBox& box = opera ? f.Text2 : f.Text1;
+      switch (source) {
+        case kOperaAutoScan: f.chameleonButton21.PerformClick(); break;
+        case kPickedOpera: f.chameleonButton19.PerformClick(); break;
+        case kPickedNetscape: f.chameleonButton20.PerformClick(); break;
+        case kTypedOpera: Paste(f.Text2, folder, f.Text1); break;
+        case kTypedNetscape: Paste(f.Text1, folder, f.Text2); break;
+        case kScanned: f.chameleonButton22.PerformClick(); break;
+        default: break;
+      }
+      // What the runs take for the folder (nothing: ""), and what the window then stores: a folder
+      // it is given is not stored at all (what was stored stays); a typed one is stored as no
+      // folder, but a typed drive stays in the Netscape/Mozilla box, which only remembers it.
+      const std::string taken = n.taken == Name::kAsItIs          ? rt::ToAnsi(folder)
+                                : n.taken == Name::kByItsShortName ? ShortSpelling(folder)
+                                                                   : "";
+      const bool typed = source == kTypedOpera || source == kTypedNetscape;
+      const bool rememberedDrive = source == kTypedNetscape && !n.name;
+      const std::string inEffect = !taken.empty()   ? taken
+                                   : rememberedDrive ? "C:\\"
+                                   : typed           ? ""
+                                   : source == kOperaAtOpening ? ""
+                                                               : before;
+      const bool said = taken.empty() && !rememberedDrive;
+      if (source == kScanned || source == kPickedNetscape) {
+        EXPECT_EQ(Net(0), taken.empty() ? "<missing>" : taken);
+      }
+      if (source != kScanned) {
+        const std::string value = Stored(settings::kOptionBrowser, opera ? "opera" : "net");
+        EXPECT_EQ(value, source == kOperaAtOpening && inEffect.empty() ? "<missing>" : inEffect);
+      }
+      EXPECT_EQ(box.Text(), inEffect) << "the box shows what is in effect";
+      // The picker's drive is said as it is stored, without its "\\".
+      const bool picked = source == kPickedOpera || source == kPickedNetscape;
+      const std::string shown = picked && !n.name ? "C:" : rt::ToAnsi(folder);
+      const std::string frame = opera ? "Opera Settings: " : "NetScape Settings: ";
+      EXPECT_EQ(notices, said ? std::vector<std::string>{std::string(kNotTaken) + "\r\n" + frame + shown}
+                              : std::vector<std::string>{});
+      f.chameleonButton4.PerformClick();
+      EXPECT_EQ(notices.size(), said ? 1u : 0u) << "said once";
+      rt::SetShortNamesForTests(true);
+    }
+  }
+}
+
+// While the user types, the box passes through texts that are no folder of theirs ("C:" on the
+// way to "C:\\Users"): nothing is said until the box is left, and then once for the same text.
+TEST_F(Browsers, ATypedFolderIsLookedAtWhenTheBoxIsLeftAndSaidOnce) {
+  const std::string folder = ts::Scratch() + "\\Opera";
+  Form2& f = Open();
+  SetFocus(f.Text2.hWnd());
+  for (size_t i = 1; i <= folder.size(); ++i) {
+    SetWindowTextA(f.Text2.hWnd(), folder.substr(0, i).c_str());  // the user types, one letter at a time
+    rt::DoEvents();
+  }
+  EXPECT_TRUE(notices.empty());
+  EXPECT_EQ(Stored(settings::kOptionBrowser, "opera"), folder);
+  SetFocus(f.Text1.hWnd());
+  rt::DoEvents();
+  EXPECT_TRUE(notices.empty()) << "a folder the runs take is not said";
+  EXPECT_EQ(f.Text2.Text(), folder);
+
+  // Left on a drive: said once, and the box shows what the runs take.
+  SetFocus(f.Text2.hWnd());
+  SetWindowTextA(f.Text2.hWnd(), "C:");
+  EXPECT_TRUE(notices.empty());
+  SetFocus(f.Text1.hWnd());
+  rt::DoEvents();
+  EXPECT_EQ(notices, std::vector<std::string>{std::string(kNotTaken) + "\r\nOpera Settings: C:"});
+  EXPECT_EQ(f.Text2.Text(), "");
+  EXPECT_EQ(Stored(settings::kOptionBrowser, "opera"), "");
+  SetFocus(f.Text2.hWnd());
+  SetWindowTextA(f.Text2.hWnd(), "C:");
+  SetFocus(f.Text1.hWnd());
+  rt::DoEvents();
+  EXPECT_EQ(notices.size(), 1u) << "the same text is said once";
+  EXPECT_EQ(f.Text2.Text(), "");
+
+  // Closing the window looks at a box left as it was.
+  SetFocus(f.Text2.hWnd());
+  SetWindowTextA(f.Text2.hWnd(), "Opera");
+  f.chameleonButton4.PerformClick();
+  EXPECT_EQ(notices.size(), 2u);
+  EXPECT_EQ(notices.back(), std::string(kNotTaken) + "\r\nOpera Settings: Opera");
+}
+
+// The runs erase in the folder Opera names, by its short name, never in the look-alike folder the
+// system's ANSI calls would give ("Lukasz", another user's); without short names nothing is stored
+// and the opening says so.
+TEST_F(Browsers, TheRunsEraseInTheFolderOperaNamesNeverInItsLookAlike) {
+  const std::wstring real = rt::ToWide(ts::Scratch()) + L"\\\x0141ukasz\\Opera";
+  const std::string lookAlike = ts::Scratch() + "\\Lukasz\\Opera";
+  ASSERT_EQ(rt::SystemAnsiSpelling(real), lookAlike);
+  ts::WriteFile(lookAlike + "\\cookies4.dat", "another user's");
+  ASSERT_TRUE(reg::WriteWideString(HKEY_CURRENT_USER, kOperaKey, L"Last Directory", real));
+  settings::Write(settings::kOptionWin, "18", "1");
+  for (bool shortNames : {true, false}) {
+    SCOPED_TRACE(shortNames ? "short names" : "no short names");
+    ts::WriteWideFile(real + L"\\cookies4.dat", "the user's");
+    RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, settings::KeyPath(settings::kOptionBrowser).c_str(), "opera");
+    rt::SetShortNamesForTests(shortNames);
+    notices.clear();
+    Form2& f = Open();
+    f.chameleonButton4.PerformClick();
+    EXPECT_EQ(notices.size(), shortNames ? 0u : 1u);
+    Form1& m = Main();
+    m.chameleonButton5_Click();
+    EXPECT_EQ(ts::WideExists(real + L"\\cookies4.dat"), !shortNames);
+    EXPECT_EQ(ts::ReadFile(lookAlike + "\\cookies4.dat"), "another user's");
+    EXPECT_EQ(mw::DetailRows(m), shortNames ? std::vector<std::string>{"Cleaning Opera Cookies  <OK>"}
+                                            : std::vector<std::string>{});
+  }
+}
+
+// A settings store the program may not write: opening the window stores what it finds (Opera's
+// record, the Mozilla profiles) and says in one notice what it could not, naming the folders; with
+// the folders stored already it writes nothing, and says nothing.
+TEST_F(Browsers, OpeningWithTheFoldersKeyReadOnlySaysOnceWhatItCouldNotStore) {
+  const std::string opera = ts::Scratch() + "\\Opera";
+  rt::CreateFolder(opera);
+  mw::SetUserValue(kOperaKey, "Last Directory", opera);
+  rt::CreateFolder(es::MozillaProfiles() + "\\Alice");
+  rt::CreateFolder(es::MozillaProfiles() + "\\Bob");
+  settings::Write(settings::kOptionBrowser, "kept", "x");  // the key is there
+  {
+    mw::ReadOnlyKey readOnly(settings::KeyPath(settings::kOptionBrowser));
+    Form2& f = Open();
+    EXPECT_EQ(notices, std::vector<std::string>{std::string(kNotStored) + "\r\nOpera Settings: " + opera +
+                                                "\r\nNetScape Settings: " + es::MozillaProfiles() + "\\Alice" +
+                                                "\r\nNetScape Settings: " + es::MozillaProfiles() + "\\Bob"});
+    EXPECT_EQ(f.Text2.Text(), "") << "the boxes show what is in effect";
+    EXPECT_EQ(f.Text1.Text(), "");
+    f.chameleonButton4.PerformClick();
+    EXPECT_EQ(notices.size(), 1u);
+  }
+  EXPECT_EQ(es::ValueNames(settings::kOptionBrowser), es::Lines{"kept"});
+
+  notices.clear();
+  settings::Write(settings::kOptionBrowser, "opera", opera);
+  settings::Write(settings::kOptionBrowser, "net", "C:\\chosen");
+  mw::ReadOnlyKey readOnly(settings::KeyPath(settings::kOptionBrowser));
+  Form2& f = Open();
+  EXPECT_EQ(f.Text2.Text(), opera);
+  EXPECT_EQ(f.Text1.Text(), "C:\\chosen");
+  f.chameleonButton4.PerformClick();
+  EXPECT_TRUE(notices.empty());
+}
+
+// The scan starts in the application-data folder the shell names, by its letters: by its short
+// name where the code page lacks some, and where it has none the scan records nothing and says so.
+TEST_F(Browsers, TheScanStartsInTheApplicationDataFolderTheShellNames) {
+  const std::wstring appData = rt::ToWide(ts::Scratch()) + L"\\\x0141ukasz\\AppData";
+  const std::wstring alice = appData + L"\\Mozilla\\Profiles\\Alice";
+  ts::WriteWideFile(alice + L"\\cookies.txt", "the user's");
+  rt::CreateFolder(ts::Scratch() + "\\Lukasz\\AppData\\Mozilla\\Profiles\\Bob");  // another user's
+  es::ShellFolderFor redirect("AppData", appData);
+  for (bool shortNames : {true, false}) {
+    SCOPED_TRACE(shortNames ? "short names" : "no short names");
+    ts::ResetRegistry();
+    notices.clear();
+    rt::SetShortNamesForTests(shortNames);
+    Form2& f = Open();  // "net" is empty: the window scans as it opens
+    EXPECT_EQ(Net(0), shortNames ? ShortSpelling(alice) : "<missing>");
+    EXPECT_EQ(Net(1), "<missing>");
+    EXPECT_EQ(notices, shortNames ? std::vector<std::string>{}
+                                  : std::vector<std::string>{std::string(kNotTaken) + "\r\nNetScape Settings: " +
+                                                             rt::ToAnsi(appData) + "\\Mozilla\\Profiles"});
+    f.chameleonButton4.PerformClick();
+  }
+  rt::SetShortNamesForTests(true);
 }
 
 }  // namespace

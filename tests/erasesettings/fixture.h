@@ -17,6 +17,7 @@
 #include "runtime/pump.h"
 #include "shared/fileprop.h"
 #include "shared/msgform.h"
+#include "shared/registry.h"
 
 namespace es {
 
@@ -74,6 +75,24 @@ inline void PressSpace(forms::ListView& view) {
   SendMessageA(view.hWnd(), WM_KEYUP, VK_SPACE, 0);
   rt::DoEvents();
 }
+
+// One of the user's shell folders ("User Shell Folders") pointed at a folder of the test's, by its
+// letters, and put back as it was when this goes.
+class ShellFolderFor {
+ public:
+  ShellFolderFor(const char* name, const std::wstring& folder) : name_(name) {
+    EXPECT_EQ(reg::ReadHeld(HKEY_CURRENT_USER, kKey, name_, before_), ERROR_SUCCESS);
+    EXPECT_TRUE(reg::WriteWideString(HKEY_CURRENT_USER, kKey, rt::ToWide(name_), folder));
+  }
+  ~ShellFolderFor() { EXPECT_TRUE(reg::PutHeld(HKEY_CURRENT_USER, kKey, name_, before_)); }
+  ShellFolderFor(const ShellFolderFor&) = delete;
+  ShellFolderFor& operator=(const ShellFolderFor&) = delete;
+
+ private:
+  static constexpr const char* kKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+  std::string name_;
+  reg::Held before_;
+};
 
 // The Mozilla profiles folder of the prefix's user: "<application data>\Mozilla\Profiles".
 inline std::string MozillaProfiles() { return ShellFolderPath(nullptr, CSIDL_APPDATA) + "\\Mozilla\\Profiles"; }

@@ -427,4 +427,35 @@ TEST_F(KeepList, AKeepFileThatCannotBeReadIsNeverReplaced) {
   }
 }
 
+
+// The Cookies folder both windows look up is the one the shell names, by its letters: where the
+// code page lacks some, by its short name; without one, the keep list says it cannot list it, and
+// the plug-in page records none. Never the look-alike folder of another user ("Lukasz").
+TEST_F(KeepList, TheCookiesFolderIsTheOneTheShellNamesNeverItsLookAlike) {
+  CollectNotices();
+  const std::wstring folder = rt::ToWide(ts::Scratch()) + L"\\\x0141ukasz\\Cookies";
+  ts::WriteWideFile(folder + L"\\user@mine.txt", "the user's");
+  ts::WriteFile(ts::Scratch() + "\\Lukasz\\Cookies\\user@theirs.txt", "another user's");
+  es::ShellFolderFor redirect("Cookies", folder);
+  for (bool shortNames : {true, false}) {
+    SCOPED_TRACE(shortNames ? "short names" : "no short names");
+    rt::SetShortNamesForTests(shortNames);
+    notices.clear();
+    settings::Write("", "cookies", "before");
+    Form52& k = View(1);
+    EXPECT_EQ(k.List1.Items(), shortNames ? Lines{"user@mine.txt"} : Lines{});
+    EXPECT_EQ(notices, shortNames ? Lines{}
+                                  : Lines{"The Cookies folder cannot be listed: Windows cannot spell its name here, so "
+                                          "no cookie of it is shown, and none can be added to the keep list:\r\n" +
+                                          rt::ToAnsi(folder)});
+    k.orubutton10.PerformClick();
+    Form2& f = ErasingSettings().Get();
+    f.chameleonButton3.PerformClick();  // the plug-in page records the Cookies folder
+    wchar_t shortPath[MAX_PATH] = L"";
+    GetShortPathNameW(folder.c_str(), shortPath, MAX_PATH);
+    EXPECT_EQ(es::Stored("", "cookies"), shortNames ? rt::ToAnsi(shortPath) : "before");
+    f.chameleonButton4.PerformClick();
+  }
+}
+
 }  // namespace

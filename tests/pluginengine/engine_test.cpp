@@ -404,7 +404,9 @@ TEST_F(PluginList, EveryRewriteKeepsTheLinesOfAPluginTheCodePageCannotName) {
     EXPECT_EQ(Ticked(), (Lines{"dee"}));
     plugins::BuildWorkLists(host.View1, host.List4, host.List5, host.List6);
     EXPECT_EQ(mw::SelectedNames(), (std::vector<std::wstring>{L"dee", capek}));
-    if (!c.afterFill.empty()) EXPECT_EQ(ts::ReadFile(selection), c.afterFill) << "the line as it stood";
+    if (!c.afterFill.empty()) {
+      EXPECT_EQ(ts::ReadFile(selection), c.afterFill) << "the line as it stood";
+    }
     EXPECT_EQ(ts::ReadFile(plugins::FileListFile()), "C:\\dee.txt\r\n");
     host.View1.SetChecked(1, false);
     plugins::BuildWorkLists(host.View1, host.List4, host.List5, host.List6);

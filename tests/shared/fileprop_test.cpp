@@ -101,36 +101,36 @@ class PickerAnswer {
 
 TEST(BrowseFolder, CancelGivesNothingAndFlagsZeroBecomeOne) {
   long flags = 0, root = 10;
-  std::string chosen;
+  std::wstring chosen;
   {
     PickerAnswer answer(IDCANCEL);
     chosen = BrowseFolder(nullptr, "Choose a folder:", flags, root);
   }
-  EXPECT_EQ(chosen, "");
+  EXPECT_EQ(chosen, L"");
   EXPECT_EQ(flags, 1);
   EXPECT_EQ(root, 10);
 }
 
 TEST(BrowseFolder, OkGivesTheChosenFolder) {
   long flags = 0, root = 10;
-  std::string chosen;
+  std::wstring chosen;
   {
     PickerAnswer answer(IDOK);
     chosen = BrowseFolder(nullptr, "Choose a folder:", flags, root);
   }
   // With the recycle bin as root the picker starts at the top of the tree, the desktop.
-  EXPECT_EQ(chosen, SpecialFolderPath(CSIDL_DESKTOPDIRECTORY));
+  EXPECT_EQ(chosen, SpecialFolderPathWide(CSIDL_DESKTOPDIRECTORY));
 }
 
 TEST(BrowseFolder, TestsAnswerThePickerThroughItsSeam) {
   std::vector<BrowseFolderCall> calls;
   SetBrowseFolderHandler([&](const BrowseFolderCall& c) {
     calls.push_back(c);
-    return std::string(calls.size() == 1 ? "C:\\Opera\\profile" : "");
+    return std::wstring(calls.size() == 1 ? L"C:\\Opera\\\u0141ukasz" : L"");
   });
   long flags = 0, root = 10;
-  EXPECT_EQ(BrowseFolder(nullptr, "Choose a folder:", flags, root), "C:\\Opera\\profile");
-  EXPECT_EQ(BrowseFolder(nullptr, "Choose a folder:", flags, root), "");  // cancelled
+  EXPECT_EQ(BrowseFolder(nullptr, "Choose a folder:", flags, root), L"C:\\Opera\\\u0141ukasz");  // as the system names it
+  EXPECT_EQ(BrowseFolder(nullptr, "Choose a folder:", flags, root), L"");  // cancelled
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].title, "Choose a folder:");
   EXPECT_EQ(calls[0].flags, 1);  // already made 1, as the picker would be shown

@@ -96,7 +96,7 @@ void ResetProcessState() {
   SetBrowseFolderHandler([](const BrowseFolderCall& c) {
     Observed().dialogs.push_back(c.title);
     ADD_FAILURE() << "unexpected folder picker: " << c.title;
-    return std::string();
+    return std::wstring();
   });
   rt::SetClipboardHandlers(nullptr, nullptr);
   rt::SetProcessStartHandler([](const rt::ProcessStart& p) -> INT_PTR {
