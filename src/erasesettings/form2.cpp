@@ -402,7 +402,7 @@ void Form2::Check1_Click(int Index) {
       if (b.index != Index) continue;
       ShowBox(Index);
       AddUnstored(rt::Trim((this->*b.frame).Caption()) + ": " + rt::Trim(Check1[Index].Caption()));
-      if (!selecting_) SayUnstored();
+      SayUnstored();  // at the end of a Select All or None, where one is in progress
     }
   }
   if (Index == 14 || Index == 15) PluginBoxAction(Index);
@@ -433,14 +433,11 @@ void Form2::SayUnstored() {
 }
 
 void Form2::SelectBoxes(int first, int last, bool ticked) {
-  const bool was = selecting_;
-  selecting_ = true;
+  OneNotice once(*this);  // one notice for all the boxes
   for (int i = first; i <= last; ++i) {
     rt::YieldIfDue();
     Check1[i].SetValue(ticked ? forms::CheckBox::kChecked : forms::CheckBox::kUnchecked);
   }
-  selecting_ = was;
-  if (!selecting_) SayUnstored();
 }
 
 void Form2::chameleonButton15_Click() { SelectBoxes(0, 4, true); }

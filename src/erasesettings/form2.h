@@ -168,7 +168,6 @@ class Form2 : public forms::Form {
 
   bool listFilled_ = false;  // the plug-in list has been filled from the folder at least once
   bool showing_ = false;     // the boxes are being set to what is stored: nothing to store
-  bool selecting_ = false;   // a select all or none is setting its boxes: one notice at its end
   std::vector<std::string> unstored_;  // the boxes of this action that could not be stored
   std::vector<std::string> untaken_;   // the folders of this action the runs cannot take
   int noticeHeld_ = 0;                 // OneNotice: the notice waits for the end of the action
