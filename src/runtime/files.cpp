@@ -192,6 +192,29 @@ std::wstring ShortPathOf(const std::wstring& path) {
   s.resize(n);
   return s;
 }
+
+// The file system's own identity of an entry (its volume and file index), the entry itself where
+// it is a link; false when it cannot be opened.
+bool EntryIdentity(const std::wstring& path, DWORD& volume, uint64_t& index) {
+  HANDLE h = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info{};
+  bool ok = GetFileInformationByHandle(h, &info) != 0;
+  CloseHandle(h);
+  volume = info.dwVolumeSerialNumber;
+  index = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  return ok;
+}
+
+// A short name stands for its entry only where it opens that very entry: under Wine a short name is
+// made up from a few letters and a hash, and opening it opens the first entry of its folder whose
+// made-up name matches, which may be another one.
+bool OpensTheSameEntry(const std::wstring& longPath, const std::wstring& shortPath) {
+  DWORD v1 = 0, v2 = 0;
+  uint64_t i1 = 0, i2 = 0;
+  return EntryIdentity(longPath, v1, i1) && EntryIdentity(shortPath, v2, i2) && v1 == v2 && i1 == i2;
+}
 }  // namespace
 
 void SetShortNamesForTests(bool on) { g_shortNames = on; }
@@ -206,6 +229,7 @@ std::string AnsiPathOf(std::wstring_view path, unsigned codePage) {
   std::wstring there = WithoutTrailingSlash(path), rest;
   for (;;) {
     if (std::wstring s = ShortPathOf(there); !s.empty()) {
+      if (!OpensTheSameEntry(there, s)) return {};
       std::wstring whole = rest.empty() ? s : JoinPath(s, rest);
       if (slash && whole.back() != L'\\') whole += L'\\';
       ansi = ToAnsi(whole, &lossy, codePage);

@@ -58,9 +58,10 @@ std::string ToAnsi(std::wstring_view wide, bool* lossy = nullptr, unsigned codeP
 std::string SystemAnsiSpelling(std::wstring_view wide, unsigned codePage = kAnsiCodePage);
 // The ANSI spelling of a path taken as wide text (from the system, a dialog, another program's
 // setting) that names that very file or folder: the path itself where the code page spells all
-// of it, else its short (8.3) form where the system keeps one the code page spells (for a path
-// not there yet, the short form of the part that is, with the rest after it as it stands). ""
-// when neither serves: never a look-alike letter or a "?", which would name another file.
+// of it, else its short (8.3) form where the system keeps one the code page spells and that opens
+// that very entry (the same volume and file index; for a path not there yet, the short form of the
+// part that is, checked so, with the rest after it as it stands). "" when neither serves: never a
+// look-alike letter, a "?" or a short name another entry shares, which would name another file.
 std::string AnsiPathOf(std::wstring_view path, unsigned codePage = kAnsiCodePage);
 // Tests take the short names away, as on a volume that keeps none (on: as the system has them).
 void SetShortNamesForTests(bool on);

@@ -51,6 +51,19 @@ class NamedFolders : public ie::IeTest {
     }
   }
   std::vector<std::unique_ptr<ie::UserValueFor>> redirects;
+
+  // The category cannot name its folder: both runs say so in its rows, and its file stays.
+  void ExpectNothingErased(const Category& c, const std::wstring& folder, const std::wstring& file) {
+    Form1& f = Main();
+    const std::string shown = rt::ToAnsi(folder);
+    f.chameleonButton6_Click();
+    EXPECT_EQ(mw::DetailRows(f), c.rows(shown, false, true));
+    f.chameleonButton5_Click();
+    EXPECT_EQ(mw::DetailRows(f), c.rows(shown, true, true));
+    EXPECT_EQ(f.View100.SubItem(1, 1), "Failed");
+    EXPECT_EQ(f.txtfilecount.Text(), "0");
+    EXPECT_TRUE(ts::WideExists(file)) << "nothing of a folder that cannot be named is erased";
+  }
 };
 
 TEST_F(NamedFolders, EachCategoryWorksInItsFolderByItsLettersOrFails) {
@@ -157,19 +170,27 @@ TEST_F(NamedFolders, EachCategoryWorksInItsFolderByItsLettersOrFails) {
       rt::SetShortNamesForTests(false);
       ts::WriteWideFile(file, "the user's");
       if (std::string(c.code) == "4") ts::WriteWideFile(base + L"\\Cookies\\index.dat", "cookies' own");
-      const std::string shown = rt::ToAnsi(folder);
-      f.chameleonButton6_Click();
-      EXPECT_EQ(mw::DetailRows(f), c.rows(shown, false, true));
-      f.chameleonButton5_Click();
-      EXPECT_EQ(mw::DetailRows(f), c.rows(shown, true, true));
-      EXPECT_EQ(f.View100.SubItem(1, 1), "Failed");
-      EXPECT_EQ(f.txtfilecount.Text(), "0");
-      EXPECT_TRUE(ts::WideExists(file)) << "nothing of a folder that cannot be named is erased";
+      ExpectNothingErased(c, folder, file);
       if (hasLookAlike) {
         EXPECT_EQ(ts::ReadFile(lookAlikeFile), "another user's");
       }
       rt::SetShortNamesForTests(true);
     }
+
+    // A folder whose short name is another folder's as well, and opens that one: as one with none.
+    SCOPED_TRACE(std::string("category ") + c.code + ", a short name another folder shares");
+    redirects.clear();
+    const std::wstring parent = (std::string(c.code) == "4" ? profile : scratch) + L"\\shared";
+    const ts::ShortNamePair pair = ts::FoldersSharingAShortName(parent, L"\x0141ukasz");
+    ASSERT_FALSE(pair.other.empty());
+    const std::wstring folder = c.point(pair.other), fileName = c.file ? c.file : L"kept.txt";
+    const std::wstring file = folder + L"\\" + fileName;
+    ts::WriteWideFile(file, "the user's");
+    // The same folder in the folder the short name opens, with another user's file.
+    const std::wstring theirs = pair.opened + folder.substr(pair.other.size()) + L"\\" + fileName;
+    ts::WriteWideFile(theirs, "another user's");
+    ExpectNothingErased(c, folder, file);
+    EXPECT_TRUE(ts::WideExists(theirs)) << "nothing of the folder the short name opens is erased";
   }
 }
 

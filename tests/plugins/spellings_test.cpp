@@ -142,6 +142,32 @@ TEST_F(TrelmakSpellings, TheFileDialogsReadAndWriteTheFileTheUserChose) {
       EXPECT_EQ(ts::ReadFile(alike), "look-alike");
     }
   }
+
+  // A plug-in whose short name another one shares, and that name opens the other: as one with none.
+  SCOPED_TRACE("a short name another plug-in shares");
+  ResetWindows();
+  boxes.clear();
+  rt::SetShortNamesForTests(true);
+  const ts::ShortNamePair pair = ts::FilesSharingAShortName(dir, kLukasz, L".vk");
+  ASSERT_FALSE(pair.other.empty());
+  ts::WriteWideFile(pair.opened, "another plug-in");
+  ts::WriteWideFile(pair.other, "old");
+  PluginEditorWindow& f = LoadEditor();
+  f.Text1.SetText("Mine");
+  f.List1.AddItem("file=C:\\mine.txt,0");
+  fileAnswers = {pair.other};
+  boxAnswers = {IDYES};  // to "already exists"
+  f.Command7.PerformClick();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes.back().text, kNotSaved + rt::ToAnsi(pair.other));
+  EXPECT_EQ(ReadWide(pair.other), "old");
+  EXPECT_EQ(ReadWide(pair.opened), "another plug-in");
+  boxes.clear();
+  f.Command8.PerformClick();
+  f.Text1.SetText("kept");
+  fileAnswers = {pair.other};
+  f.Command9.PerformClick();
+  ExpectOpened(f, pair.other, false, "", "", "kept");
 }
 
 // Explorer passes a plug-in's path as wide text: the editor opens it by a spelling that names it, or

@@ -511,6 +511,22 @@ TEST(WideNames, APathIsTakenByASpellingOfItsOwnOrNone) {
   EXPECT_EQ(ts::ReadFile(ts::Scratch() + "\\Lukasz\\look-alike.txt"), "another user's");
 }
 
+// Under Wine two long names can share one short name, which opens only the first of them: the
+// short name of the other is no spelling of it, and neither is any path through it, so nothing is
+// read, written or erased in the folder it opens instead.
+TEST(WideNames, AShortNameThatOpensAnotherEntryIsNone) {
+  const ts::ShortNamePair pair = ts::FoldersSharingAShortName(rt::ToWide(ts::Scratch()), L"\x0141ukasz");
+  ASSERT_FALSE(pair.other.empty());
+  ts::WriteWideFile(pair.opened + L"\\in.txt", "another user's");
+  ts::WriteWideFile(pair.other + L"\\in.txt", "the user's");
+  const std::string opened = rt::AnsiPathOf(pair.opened);
+  ASSERT_FALSE(opened.empty()) << "the folder its short name opens is spelled by it";
+  EXPECT_EQ(ts::ReadFile(rt::JoinPath(opened, "in.txt")), "another user's");
+  for (const std::wstring& path : {pair.other, pair.other + L"\\", pair.other + L"\\in.txt", pair.other + L"\\new.vk",
+                                   pair.other + L"\\new\\deeper.vk"})
+    EXPECT_EQ(rt::AnsiPathOf(path), "") << rt::ToAnsi(path);
+}
+
 // Another program extends a file while it is overwritten (at the moment of the table's write): the
 // overwrite goes on to the file's new end, whether the file grew in the middle or after the last
 // write. A file that grows faster than it is overwritten is not taken for overwritten.

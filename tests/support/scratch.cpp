@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 
 #include "forms/dialogs.h"
 #include "forms/form.h"
@@ -214,6 +215,87 @@ void WriteWideFile(const std::wstring& path, const std::string& bytes) {
 }
 
 bool WideExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+namespace {
+std::wstring ShortNameOf(const std::wstring& path) {
+  wchar_t buf[MAX_PATH] = L"";
+  DWORD n = GetShortPathNameW(path.c_str(), buf, MAX_PATH);
+  return n > 0 && n < MAX_PATH ? rt::FileNameOf(std::wstring(buf, n)) : std::wstring();
+}
+
+// The file system's identity of an entry, a file or a folder.
+bool SameEntry(const std::wstring& a, const std::wstring& b) {
+  auto id = [](const std::wstring& path, BY_HANDLE_FILE_INFORMATION& info) {
+    HANDLE h = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    bool ok = GetFileInformationByHandle(h, &info) != 0;
+    CloseHandle(h);
+    return ok;
+  };
+  BY_HANDLE_FILE_INFORMATION x{}, y{};
+  return id(a, x) && id(b, y) && x.dwVolumeSerialNumber == y.dwVolumeSerialNumber &&
+         x.nFileIndexHigh == y.nFileIndexHigh && x.nFileIndexLow == y.nFileIndexLow;
+}
+
+void MakeEntry(const std::wstring& path, bool file) {
+  if (!file) {
+    CreateDirectoryW(path.c_str(), nullptr);
+    return;
+  }
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+}
+
+// Both entries made in `parent`, and which of them their short name opens there.
+bool MakePair(const std::wstring& parent, const std::wstring& first, const std::wstring& second, bool files,
+              ShortNamePair& pair) {
+  const std::wstring a = rt::JoinPath(parent, first), b = rt::JoinPath(parent, second);
+  MakeEntry(a, files);
+  MakeEntry(b, files);
+  const std::wstring shortName = ShortNameOf(a);
+  if (shortName.empty() || shortName != ShortNameOf(b)) return false;
+  const std::wstring opens = rt::JoinPath(parent, shortName);
+  if (SameEntry(opens, a)) pair = {a, b};
+  else if (SameEntry(opens, b)) pair = {b, a};
+  else return false;
+  return true;
+}
+
+ShortNamePair EntriesSharingAShortName(const std::wstring& parent, const std::wstring& stem, const std::wstring& extension,
+                                       bool files) {
+  static std::map<std::wstring, std::pair<std::wstring, std::wstring>> found;  // the two names, by stem
+  const std::wstring key = stem + L"|" + extension + (files ? L"|file" : L"|folder");
+  ShortNamePair pair;
+  CreateDirectoryW(parent.c_str(), nullptr);
+  if (auto it = found.find(key); it != found.end() && MakePair(parent, it->second.first, it->second.second, files, pair))
+    return pair;
+  std::map<std::wstring, std::wstring> byShortName;
+  for (int i = 0; i < 20000; ++i) {
+    wchar_t number[8];
+    swprintf(number, 8, L"%04d", i);
+    const std::wstring name = stem + number + extension, path = rt::JoinPath(parent, name);
+    MakeEntry(path, files);
+    const std::wstring shortName = ShortNameOf(path);
+    auto [at, added] = byShortName.emplace(shortName, name);
+    if (added || shortName.empty()) continue;
+    if (MakePair(parent, at->second, name, files, pair)) {
+      found[key] = {at->second, name};
+      return pair;
+    }
+  }
+  ADD_FAILURE() << "no two names " << rt::ToAnsi(stem) << "NNNN" << rt::ToAnsi(extension) << " share a short name";
+  return pair;
+}
+}  // namespace
+
+ShortNamePair FoldersSharingAShortName(const std::wstring& parent, const std::wstring& stem) {
+  return EntriesSharingAShortName(parent, stem, L"", false);
+}
+
+ShortNamePair FilesSharingAShortName(const std::wstring& parent, const std::wstring& stem, const std::wstring& extension) {
+  return EntriesSharingAShortName(parent, stem, extension, true);
+}
 
 namespace {
 std::atomic<bool> g_walkChanged{false};

@@ -36,6 +36,18 @@ void HostUnlink(const std::string& link);
 void WriteWideFile(const std::wstring& path, const std::string& bytes);
 bool WideExists(const std::wstring& path);
 
+// Two folders of `parent` whose long names share one short name, as Wine makes short names up (a
+// few letters and a hash of the whole name, nothing stored): opening that short name opens the
+// first of the two in the folder's order, `opened`; the short name of `other` thus names another
+// folder. Folders `stem`0000, `stem`0001, ... are made until two share one (the pair found is
+// remembered for the stem, so another parent costs two folders). Fails the test when none do.
+struct ShortNamePair {
+  std::wstring opened, other;
+};
+ShortNamePair FoldersSharingAShortName(const std::wstring& parent, const std::wstring& stem);
+// The same for two empty files `stem`NNNN`extension`.
+ShortNamePair FilesSharingAShortName(const std::wstring& parent, const std::wstring& stem, const std::wstring& extension);
+
 // Changes a tree the moment a walk over `folder` (and no other) has listed it, before the walk
 // hands its files over, as another program could: `change` runs once, on the walk's thread.
 class OnWalkListed {
