@@ -261,7 +261,7 @@ void Form6::chameleonButton1_Click() {
 }
 
 void Form6::chameleonButton11_Click() {
-  std::optional<std::string> file = ChooseLanguageFile(dialog1, hWnd());
+  std::optional<std::string> file = ChooseLanguageFile(dialog1, hWnd(), Lang);
   if (!file) return;
   Text7.SetText(rt::FileNameOf(*file));  // found by the code page's characters
   if (file->empty()) return;

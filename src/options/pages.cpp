@@ -16,7 +16,7 @@
 // --- language ----------------------------------------------------------------------------------------
 
 void Form3::chameleonButton11_Click() {
-  std::optional<std::string> chosen = ChooseLanguageFile(dialog1, hWnd());
+  std::optional<std::string> chosen = ChooseLanguageFile(dialog1, hWnd(), Lang);
   if (!chosen) return;
   // Only the name: the program looks for its language files in the "lang" folder.
   Text6.SetText(rt::FileNameOf(*chosen));  // by the code page's characters

@@ -180,11 +180,15 @@ int PluginEditorWindow::Notice(const std::string& text, UINT icon) {
 
 // --- start-up ----------------------------------------------------------------------------------------
 
-void PluginEditorWindow::Form_Load() {
-  CenterOnScreen();
+std::string EditorLanguage() {
   std::string language;
   ReadRegString(HKEY_LOCAL_MACHINE, kLanguageKey, "language", language);
-  txtlang.SetText(LanguageNameOrDefault(language));
+  return LanguageNameOrDefault(language);
+}
+
+void PluginEditorWindow::Form_Load() {
+  CenterOnScreen();
+  txtlang.SetText(EditorLanguage());
   SetCaptions();
   // The plug-in named on the command line, once the window is set up.
   OpenCommandLine();

@@ -93,6 +93,9 @@ class PluginEditorWindow : public forms::Form {
 // The one editor window of the program (made on first use).
 forms::DefaultInstance<PluginEditorWindow>& PluginEditor();
 
+// The language file the editor's setting names ("english.ini" where it names none).
+std::string EditorLanguage();
+
 // The path a command line names: the whole line, or what stands between one pair of enclosing
 // double quotes (as Windows passes a file opened from Explorer); "" for a line of blanks.
 std::wstring CommandLinePath(const std::wstring& args);

@@ -11,13 +11,19 @@ std::string& FolderOverride() {
   static std::string folder;
   return folder;
 }
+
+std::wstring& ExecutableOverride() {
+  static std::wstring path;
+  return path;
+}
 }  // namespace
 
-std::string ExecutablePath() {
-  std::string buf(MAX_PATH, '\0');
+std::wstring ExecutablePathWide() {
+  if (!ExecutableOverride().empty()) return ExecutableOverride();
+  std::wstring buf(MAX_PATH, L'\0');
   for (;;) {
-    DWORD n = GetModuleFileNameA(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
-    if (n == 0) return "";
+    DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+    if (n == 0) return L"";
     if (n < buf.size()) {
       buf.resize(n);
       return buf;
@@ -26,9 +32,21 @@ std::string ExecutablePath() {
   }
 }
 
+std::string ExecutablePath() { return AnsiPathOf(ExecutablePathWide()); }
+
+void SetExecutablePathForTests(const std::wstring& path) { ExecutableOverride() = path; }
+
+std::wstring ProgramFolderWide() {
+  if (!FolderOverride().empty()) return ToWide(FolderOverride());
+  return ParentFolder(ExecutablePathWide());
+}
+
 std::string ProgramFolder() {
   if (!FolderOverride().empty()) return FolderOverride();
-  return ParentFolder(ExecutablePath());
+  if (!ExecutableOverride().empty()) return AnsiPathOf(ProgramFolderWide());
+  // The program's own folder does not move while it runs: it is spelled once.
+  static const std::string spelled = AnsiPathOf(ProgramFolderWide());
+  return spelled;
 }
 
 void SetProgramFolder(const std::string& folder) { FolderOverride() = WithoutTrailingSlash(folder); }

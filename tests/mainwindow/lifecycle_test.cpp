@@ -139,6 +139,80 @@ TEST_F(Lifecycle, AStartWithSErasesInsideTheLoadBeforeTheCaptions) {
   EXPECT_EQ(f.View100.SubItem(1, 1), "Done");
 }
 
+// The program run from a folder whose name the code page cannot spell (a user's own folders, in
+// another script), as Explorer starts it, at Windows start-up: it works in that very folder by the
+// short name that opens it (its keep list keeps, its log goes there, the start-up entry and the
+// editor it starts are the programs there). Where nothing spells the folder (no short name, or one
+// that another folder shares and that opens that one), it says so, erases nothing and ends.
+TEST_F(Lifecycle, TheProgramWorksInItsOwnFolderByItsLettersOrSaysItCannot) {
+  const char* kTypedUrls = "software\\microsoft\\internet explorer\\typedurls";
+  const std::wstring scratch = rt::ToWide(ts::Scratch());
+  const ts::ShortNamePair pair = ts::FoldersSharingAShortName(scratch + L"\\shared", L"\x0416\x0443\x043a");
+  ASSERT_FALSE(pair.other.empty());
+  struct Case {
+    std::wstring folder;
+    bool shortNames, runs;
+  } cases[] = {{scratch + L"\\\x0416\x0443\x043a\\VRP", true, true},
+               {scratch + L"\\\x0416\x0443\x043a\\VRP", false, false},
+               {pair.other + L"\\VRP", true, false}};
+  // The folder the shared short name opens, another user's, keeps nothing.
+  ts::WriteWideFile(pair.opened + L"\\VRP\\url.vel", "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(rt::ToAnsi(c.folder) + (c.shortNames ? "" : ", no short names"));
+    MainFormInstance().Reset();
+    ts::ResetRegistry();
+    RegDeleteTreeA(HKEY_CURRENT_USER, kTypedUrls);
+    DeleteFileW((c.folder + L"\\eraselog.txt").c_str());
+    ts::WriteWideFile(c.folder + L"\\url.vel", "http://kept.example/\r\n");
+    ts::WriteWideFile(c.folder + L"\\Velk Rezeza Pro.exe", "this program");
+    ts::WriteWideFile(c.folder + L"\\trelmak.exe", "its editor");
+    rt::SetShortNamesForTests(c.shortNames);
+    rt::SetProgramFolder("");
+    rt::SetExecutablePathForTests(c.folder + L"\\Velk Rezeza Pro.exe");
+    settings::Write(settings::kTimer, settings::kWinStart, "1");
+    mw::Enable({"0"});
+    mw::SetUserValue(kTypedUrls, "url1", "http://kept.example/");
+    mw::SetUserValue(kTypedUrls, "url2", "http://gone.example/");
+    rt::SetCommandLineForTests("s");
+    std::vector<std::string> notices;
+    rt::SetMessageBoxHandler([&](const rt::MessageBoxCall& m) {
+      notices.push_back(m.text);
+      return IDOK;
+    });
+    Form3000 startup;
+    startup.Load();
+    EXPECT_FALSE(startup.IsLoaded());
+    EXPECT_EQ(mw::UserValue(kTypedUrls, "url1"), "http://kept.example/");
+    EXPECT_EQ(mw::UserValueExists(kTypedUrls, "url2"), !c.runs);
+    EXPECT_EQ(ts::WideExists(c.folder + L"\\eraselog.txt"), c.runs);
+    EXPECT_FALSE(ts::WideExists(pair.opened + L"\\VRP\\eraselog.txt"));
+    if (!c.runs) {
+      EXPECT_EQ(notices, std::vector<std::string>{
+                             "Velk Rezeza Pro cannot run from this folder: Windows cannot spell its name here, so the "
+                             "program cannot find its keep lists, plug-ins and language files. Nothing was erased. Move "
+                             "the program to a folder whose name has letters Windows can spell here:\r\n" +
+                             rt::ToAnsi(c.folder)});
+      EXPECT_FALSE(MainFormInstance().Exists() && Main().IsLoaded());
+      continue;
+    }
+    EXPECT_TRUE(notices.empty());
+    // The start-up entry starts this very program; the editor the main window starts is the one
+    // beside it.
+    const std::string command = StartupCommand();
+    ASSERT_EQ(command.substr(command.size() - 3), "\" s");
+    EXPECT_EQ(ts::ReadFile(command.substr(1, command.size() - 4)), "this program");
+    std::vector<std::string> started;
+    rt::SetProcessStartHandler([&](const rt::ProcessStart& start) -> INT_PTR {
+      started.push_back(start.commandLine);
+      return 1;
+    });
+    Main().chameleonButton3.PerformClick();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(ts::ReadFile(started[0].substr(1, started[0].size() - 2)), "its editor");
+  }
+  RegDeleteTreeA(HKEY_CURRENT_USER, kTypedUrls);
+}
+
 TEST_F(Lifecycle, WinstartAloneDoesNothing) {
   settings::Write(settings::kTimer, settings::kWinStart, "1");
   mw::Enable({"11"});

@@ -626,6 +626,43 @@ TEST_F(LanguagePage, BrowsingTakesTheNameOfAnIniFileAndRefusesAnyOther) {
   EXPECT_FALSE(MessageForm().Exists());
 }
 
+// The file the dialog gives is read by a spelling that names it: a folder whose name the code page
+// cannot spell by its short name. A file whose own name it cannot spell, or in a folder nothing
+// names, is refused with a word, never taken as the look-alike beside it.
+TEST_F(LanguagePage, ALanguageFileIsTakenAsTheSystemNamesItOrRefused) {
+  const std::wstring scratch = rt::ToWide(ts::Scratch());
+  ts::WriteWideFile(scratch + L"\\\x0416\x0443\x043a\\German.ini", "[001]\r\n");
+  ts::WriteWideFile(scratch + L"\\lang\\\x0141odz.ini", "[001]\r\n");
+  ts::WriteFile(ts::Scratch() + "\\lang\\Lodz.ini", "[001]\r\n");  // the look-alike
+  const char kRefused[] = "This language file cannot be taken: Windows cannot spell its name here. Give it a name of "
+                          "letters Windows can spell here:\r\n";
+  struct Case {
+    std::wstring file;
+    bool shortNames;
+    const char* taken;  // "" refused
+  } cases[] = {{scratch + L"\\\x0416\x0443\x043a\\German.ini", true, "German.ini"},
+               {scratch + L"\\\x0416\x0443\x043a\\German.ini", false, ""},
+               {scratch + L"\\lang\\\x0141odz.ini", true, ""}};
+  Form3& f = Open();
+  std::vector<forms::FileDialogCall> wideCalls;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(rt::ToAnsi(c.file));
+    rt::SetShortNamesForTests(c.shortNames);
+    forms::SetWideFileDialogHandler([&](const forms::FileDialogCall& call) -> std::optional<std::wstring> {
+      wideCalls.push_back(call);
+      return c.file;
+    });
+    notices.clear();
+    f.Text6.SetText("before.ini");
+    f.chameleonButton11_Click();
+    ASSERT_FALSE(wideCalls.empty());
+    EXPECT_TRUE(wideCalls.back().wide);
+    EXPECT_EQ(f.Text6.Text(), c.taken);
+    EXPECT_EQ(notices, *c.taken ? std::vector<std::string>{}
+                                : std::vector<std::string>{kRefused + rt::ToAnsi(c.file)});
+  }
+}
+
 TEST_F(LanguagePage, SetNewLanguageOnStoresTheFileNameWithIniAndOnlyForAFileOfTheLangFolder) {
   ts::WriteFile(ts::ProgramDir() + "\\lang\\german.ini", "[001]\r\n087=\"Neu\"\r\n");
   Form3& f = Open();

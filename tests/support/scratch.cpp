@@ -73,6 +73,7 @@ void ResetProcessState() {
   rt::DeleteTree(g_scratch);
   rt::CreateFolder(g_scratch + "\\program");
   rt::SetProgramFolder(g_scratch + "\\program");
+  rt::SetExecutablePathForTests(L"");
   ResetRegistry();
   rt::SetClockForTests(std::nullopt);
   rt::ClearCommandLineForTests();
