@@ -2,8 +2,9 @@
 // location-bar history and cache (18, 19, 20), and for every Netscape/Mozilla profile folder its
 // location-bar history, cookies, history and cache (22, 23, 24, 21). The test run lists and counts;
 // the erase run also empties the clipboard and deletes the files. The folders are those the
-// erasing-settings window stored; a folder that is no profile folder (empty, relative, a drive's
-// root, the Windows folder, ...) names no file: its steps give no row and no count.
+// erasing-settings window stored. No folder stored names no file: its steps give no row. A folder
+// stored that is no profile folder (relative, a drive's root, the Windows folder, ..., however it
+// is spelled or whatever it leads to) is not touched: its steps say "<FAILED>" and count nothing.
 #include <algorithm>
 
 #include "categories/filelists.h"
@@ -50,8 +51,9 @@ bool IsProfileRoot(const rt::WalkRoot& root) {
 }
 
 // The Netscape/Mozilla profile folders: the numbered values "net0", "net1", ... up to the first
-// missing one (at most 100), each trimmed, leaving out those that are no profile folder and those
-// that name a folder taken before. The value "net" (what the window's box shows) is none of them.
+// missing one (at most 100), each trimmed, leaving out the empty ones and those that name a profile
+// folder taken before. One that is no profile folder stays: its steps say they could not erase it.
+// The value "net" (what the window's box shows) is none of them.
 std::vector<std::string> NetscapeProfiles() {
   std::vector<std::string> profiles;
   const std::string key = settings::KeyPath(settings::kOptionBrowser);
@@ -59,8 +61,9 @@ std::vector<std::string> NetscapeProfiles() {
     std::string folder;
     if (!ReadRegString(HKEY_LOCAL_MACHINE, key, settings::kNetscape + rt::NumberText(k), folder)) break;
     folder = rt::Trim(folder);
-    if (!IsBrowserProfileFolder(folder)) continue;
-    if (std::any_of(profiles.begin(), profiles.end(), [&](const std::string& p) { return SameFolder(p, folder); }))
+    if (folder.empty()) continue;
+    if (IsBrowserProfileFolder(folder) &&
+        std::any_of(profiles.begin(), profiles.end(), [&](const std::string& p) { return SameFolder(p, folder); }))
       continue;
     profiles.push_back(folder);
   }
@@ -112,6 +115,7 @@ void runs::Run::BrowserFileStep(const char* code, const std::string& folder, con
   const rt::WalkRoot root(folder);
   const bool resolvedToOne = root.Resolved().empty() || IsProfileRoot(root);
   if (!IsBrowserProfileFolder(folder) || !resolvedToOne) {
+    if (!folder.empty()) Refused(row + RunContext::RowEnd(false, "  "));
     MarkStatus(code, false);
     return;
   }
@@ -141,8 +145,7 @@ namespace {
 // The cache folder as its root resolved: the own sub-folder of that name of a profile folder (as
 // that resolves now: no system folder, whatever its text said), and not a link that leads
 // elsewhere (the profile folder itself may be reached through one).
-bool IsOwnCacheFolder(const rt::WalkRoot& cache, const std::string& folder, const char* name) {
-  const rt::WalkRoot profile(folder);
+bool IsOwnCacheFolder(const rt::WalkRoot& cache, const rt::WalkRoot& profile, const char* name) {
   if (!IsProfileRoot(profile) || cache.Resolved().empty()) return false;
   return rt::SameName(rt::JoinPath(profile.Resolved(), rt::ToWide(name)), cache.Resolved());
 }
@@ -159,9 +162,15 @@ void runs::Run::BrowserCacheStep(const char* code, const std::string& folder, co
   const rt::WalkRoot root(cache);  // before the listing: what it erases lies in this folder
   std::vector<rt::FileEntry> entries;
   bool listed = false;
-  const DWORD attributes = IsBrowserProfileFolder(folder) ? rt::GetAttr(cache) : rt::kNoAttributes;
-  if (attributes != rt::kNoAttributes && (attributes & FILE_ATTRIBUTE_DIRECTORY) && !rt::IsLink(attributes) &&
-      IsOwnCacheFolder(root, folder, cacheFolder)) {
+  const rt::WalkRoot profile(folder);
+  const bool isProfile = IsBrowserProfileFolder(folder) && (profile.Resolved().empty() || IsProfileRoot(profile));
+  const DWORD attributes = isProfile ? rt::GetAttr(cache) : rt::kNoAttributes;
+  const bool cacheThere = attributes != rt::kNoAttributes && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+  // No profile folder, or a cache folder that leads anywhere but to its own place: not entered.
+  if ((!isProfile && !folder.empty()) ||
+      (cacheThere && (rt::IsLink(attributes) || !IsOwnCacheFolder(root, profile, cacheFolder)))) {
+    Refused(rowPrefix + cache + RunContext::RowEnd(false, " "));
+  } else if (cacheThere) {
     // A cache of many thousand files takes a moment to list and sort: the window goes on meanwhile.
     rt::ParallelInOrder(
         1, [&](size_t) -> DWORD { return rt::ListFolder(cache, "*", rt::ListWhat::Files, entries) ? 0 : 1; },
@@ -175,4 +184,10 @@ void runs::Run::BrowserCacheStep(const char* code, const std::string& folder, co
     categories::ListOrEraseFiles(*this, files, root, erase, true, rowPrefix, " ", false);
   }
   MarkStatus(code, false);
+}
+
+// A step the guard stopped: its row says so, it counts nothing, and its status row fails.
+void runs::Run::Refused(const std::string& row) {
+  AddDetailRow(row);
+  StepFailed();
 }

@@ -112,6 +112,7 @@ class Run final : public RunContext {
                        const char* row, bool erase);
   void BrowserCacheStep(const char* code, const std::string& folder, const char* cacheFolder,
                         const std::string& rowPrefix, bool erase);
+  void Refused(const std::string& row);
   void ShowCounters();
 
   RunControls c_;

@@ -157,7 +157,9 @@ TEST_F(BrowserSteps, AFolderSwappedForALinkDuringTheStepsErasesNothingOutside) {
     });
     f.chameleonButton5_Click();
     EXPECT_TRUE(swap.Ran());
-    EXPECT_TRUE(mw::DetailRows(f).empty());
+    EXPECT_EQ(mw::DetailRows(f), (Rows{"Cleaning Opera Cach and History  " + opera + "\\Cache4 <FAILED>"}));
+    EXPECT_EQ(f.txtfilecount.Text(), "0");
+    EXPECT_EQ(f.View100.SubItem(1, 1), "Failed");
     EXPECT_EQ(ts::ReadFile(outside + "\\cache\\a.tmp"), "precious");
     ts::HostUnlink(opera + "\\Cache4");
   }
@@ -185,16 +187,18 @@ TEST_F(BrowserSteps, AFolderThatTurnedIntoASystemFolderSinceTheGuardSawItIsNotWa
   });
   f.chameleonButton5_Click();
   EXPECT_TRUE(swap.Ran());
-  EXPECT_EQ(mw::DetailRows(f), (Rows{"Cleaning Opera Cookies  <OK>"}));
+  EXPECT_EQ(mw::DetailRows(f),
+            (Rows{"Cleaning Opera Cookies  <OK>", "Cleaning Opera Cach and History  " + opera + "\\Cache4 <FAILED>"}));
   EXPECT_EQ(ts::ReadFile(decoy), "the user's");
   ts::HostUnlink(opera);
   DeleteFileA(decoy.c_str());
   RemoveDirectoryA((profile + "\\Cache4").c_str());
 }
 
-// A stored folder that is no profile folder names no file: its steps give no row and no count,
-// and their status rows are done all the same.
-TEST_F(BrowserSteps, AFolderThatIsNoProfileFolderNamesNoFile) {
+// No folder stored names no file: its steps give no row and are done. A stored folder that is no
+// profile folder, however it is spelled, is not touched: each of its steps says "<FAILED>", counts
+// nothing and fails.
+TEST_F(BrowserSteps, AFolderThatIsNoProfileFolderIsNotTouchedAndSaidSo) {
   // Decoys where such a folder would lead: the root of the current drive, the current folder and
   // the Windows folder.
   std::string current = ts::Scratch() + "\\current";
@@ -207,38 +211,59 @@ TEST_F(BrowserSteps, AFolderThatIsNoProfileFolderNamesNoFile) {
   const std::string windowsDecoy = std::string(windows) + "\\cookies.txt";
   ASSERT_FALSE(ts::Exists(windowsDecoy));
   ts::WriteFile(windowsDecoy, "decoy");
+  // The Program Files folder by the short name the system keeps for it.
+  const std::string programFiles = ShortPath(SpecialFolderPath(CSIDL_PROGRAM_FILES));
+  ASSERT_FALSE(programFiles.empty());
+  const std::string programFilesDecoy = programFiles + "\\cookies4.dat";
+  ts::WriteFile(programFilesDecoy, "decoy");
   char old[MAX_PATH];
   GetCurrentDirectoryA(MAX_PATH, old);
   SetCurrentDirectoryA(current.c_str());
   mw::Enable({"18", "19", "20", "21", "22", "23", "24"});
   for (const char* folder :
        {static_cast<const char*>(nullptr), "", "   ", "relative", "C:", "C:\\", "c:\\.", static_cast<const char*>(windows),
-        "C:\\x\\..\\..", "C:\\*"}) {
+        "C:\\x\\..\\..", "C:\\*", programFiles.c_str()}) {
     SCOPED_TRACE(folder ? std::string("\"") + folder + "\"" : "missing");
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, settings::KeyPath(settings::kOptionBrowser).c_str());
     if (folder) {
       StoreBrowserFolder(settings::kOpera, folder);
       StoreBrowserFolder("net0", folder);
     }
+    const std::string stored = folder ? rt::Trim(folder) : "";
     MainFormInstance().Reset();
     Form1& f = Main();
     f.Load();
-    f.chameleonButton5_Click();
-    EXPECT_TRUE(mw::DetailRows(f).empty());
-    EXPECT_EQ(f.txtfilecount.Text(), "0");
-    EXPECT_EQ(f.txtfilesize.Text(), "0");
-    ASSERT_EQ(f.View100.Count(), 7);
-    for (int row = 1; row <= 7; ++row) EXPECT_EQ(f.View100.SubItem(row, 1), "Done") << f.View100.Text(row);
+    for (bool erase : {false, true}) {
+      Rows rows;
+      if (!stored.empty())
+        rows = {"Cleaning Opera Cookies  <FAILED>",
+                "Cleaning Opera Location Bar History  <FAILED>",
+                std::string(erase ? "Cleaning Opera Cach" : "Cleaning Opera Cache") + " and History  " +
+                    rt::JoinPath(stored, "Cache4") + " <FAILED>",
+                "Cleaning Netscape Location bar History  <FAILED>",
+                "Cleaning Netscape Cookies  <FAILED>",
+                "Cleaning Netscape History  <FAILED>",
+                "Cleaning Netscape Cache and History  " + rt::JoinPath(stored, "Cache") + " <FAILED>"};
+      erase ? f.chameleonButton5_Click() : f.chameleonButton6_Click();
+      EXPECT_EQ(mw::DetailRows(f), rows);
+      EXPECT_EQ(f.txtfilecount.Text(), "0");
+      EXPECT_EQ(f.txtfilesize.Text(), "0");
+      ASSERT_EQ(f.View100.Count(), 7);
+      for (int row = 1; row <= 7; ++row)
+        EXPECT_EQ(f.View100.SubItem(row, 1), stored.empty() ? "Done" : "Failed") << f.View100.Text(row);
+    }
   }
   SetCurrentDirectoryA(old);
   EXPECT_EQ(ts::ReadFile("C:\\cookies4.dat"), "decoy");
   EXPECT_EQ(ts::ReadFile("C:\\localstore.rdf"), "decoy");
   EXPECT_EQ(ts::ReadFile(windowsDecoy), "decoy");
+  EXPECT_EQ(ts::ReadFile(programFilesDecoy), "decoy");
   EXPECT_EQ(ts::ReadFile(current + "\\relative\\cookies4.dat"), "decoy");
   EXPECT_EQ(ts::ReadFile(current + "\\relative\\Cache4\\x.tmp"), "decoy");
   DeleteFileA("C:\\cookies4.dat");
   DeleteFileA("C:\\localstore.rdf");
   DeleteFileA(windowsDecoy.c_str());
+  DeleteFileA(programFilesDecoy.c_str());
 }
 
 TEST_F(BrowserSteps, EveryNetscapeProfileUpToTheFirstGap) {
@@ -259,7 +284,7 @@ TEST_F(BrowserSteps, EveryNetscapeProfileUpToTheFirstGap) {
   ASSERT_NE(viaShort, a);
   StoreBrowserFolder("net0", viaShort);
   StoreBrowserFolder("net1", "");          // no folder: skipped
-  StoreBrowserFolder("net2", "relative");  // no folder: skipped
+  StoreBrowserFolder("net2", "relative");  // no profile folder: its steps fail
   StoreBrowserFolder("net3", a + "\\");    // the first one, written another way: taken once
   StoreBrowserFolder("net5", never);       // after the gap: never read
   StoreBrowserFolder(settings::kNetscape, b);  // what the window's box shows: never read
@@ -270,7 +295,9 @@ TEST_F(BrowserSteps, EveryNetscapeProfileUpToTheFirstGap) {
     return Rows{"Cleaning Netscape Location bar History  <OK>", "Cleaning Netscape Cookies  <OK>",
                 std::string("Cleaning Netscape History  ") + historyEnd,
                 "Cleaning Netscape Cache and History  " + viaShort + "\\Cache\\one <OK>",
-                "Cleaning Netscape Cache and History  " + viaShort + "\\Cache\\two <OK>"};
+                "Cleaning Netscape Cache and History  " + viaShort + "\\Cache\\two <OK>",
+                "Cleaning Netscape Location bar History  <FAILED>", "Cleaning Netscape Cookies  <FAILED>",
+                "Cleaning Netscape History  <FAILED>", "Cleaning Netscape Cache and History  relative\\Cache <FAILED>"};
   };
   f.chameleonButton6_Click();
   EXPECT_EQ(mw::DetailRows(f), rowsWith("<OK>"));
@@ -287,7 +314,7 @@ TEST_F(BrowserSteps, EveryNetscapeProfileUpToTheFirstGap) {
   EXPECT_TRUE(ts::Exists(a + "\\history.dat"));
   EXPECT_EQ(ts::ReadFile(b + "\\cookies.txt"), std::string(5, 'b'));
   EXPECT_EQ(ts::ReadFile(never + "\\cookies.txt"), "stays");
-  for (int row = 1; row <= 4; ++row) EXPECT_EQ(f.View100.SubItem(row, 1), "Done") << row;
+  for (int row = 1; row <= 4; ++row) EXPECT_EQ(f.View100.SubItem(row, 1), "Failed") << row;
   ts::HostUnlink(a + "\\history.dat");
   rt::DeleteTree("C:\\velk-tests\\outside");
 }
