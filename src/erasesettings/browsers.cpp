@@ -165,11 +165,22 @@ void Form2::StoreFolderBox(forms::TextBox& box, const char* valueName, const for
 
 // While the user types, a box passes through texts that are no folder of theirs ("C:" on the way
 // to "C:\Users\x"): it is looked at only once the user has left it for another control of this
-// window (not while another window has the focus), and as the window closes.
-bool Form2::WindowMessage(UINT m, WPARAM, LPARAM, LRESULT& result) {
+// window, and as the window closes. Where another window is active as the look comes (the box was
+// left for "Change Directory", whose picker is up), it waits until this window is active again,
+// and a box that has the focus then (the user came back to it) waits until it is left.
+bool Form2::WindowMessage(UINT m, WPARAM w, LPARAM, LRESULT& result) {
+  if (m == WM_ACTIVATE) {
+    if (LOWORD(w) != WA_INACTIVE && folderLookWaits_) PostMessageA(hWnd(), kCheckFolderBoxes, 0, 0);
+    return false;
+  }
   if (m != kCheckFolderBoxes) return false;
   HWND focus = GetFocus();
-  if (IsLoaded() && GetActiveWindow() == hWnd() && (focus == hWnd() || IsChild(hWnd(), focus))) CheckFolderBoxes();
+  if (IsLoaded() && GetActiveWindow() == hWnd() && (focus == hWnd() || IsChild(hWnd(), focus))) {
+    folderLookWaits_ = false;
+    CheckFolderBoxes(true);
+  } else {
+    folderLookWaits_ = IsLoaded();
+  }
   result = 0;
   return true;
 }
@@ -178,11 +189,12 @@ void Form2::FolderBox_LostFocus() {
   if (hWnd()) PostMessageA(hWnd(), kCheckFolderBoxes, 0, 0);
 }
 
-void Form2::CheckFolderBoxes() {
+void Form2::CheckFolderBoxes(bool leaveFocused) {
   if (!IsLoaded()) return;
   OneNotice once(*this);
-  CheckFolderBox(Text2, settings::kOpera, Frame4, saidOpera_);
-  CheckFolderBox(Text1, settings::kNetscape, Frame5, saidNetscape_);
+  HWND focus = leaveFocused ? GetFocus() : nullptr;
+  if (!focus || focus != Text2.hWnd()) CheckFolderBox(Text2, settings::kOpera, Frame4, saidOpera_);
+  if (!focus || focus != Text1.hWnd()) CheckFolderBox(Text1, settings::kNetscape, Frame5, saidNetscape_);
 }
 
 void Form2::CheckFolderBox(forms::TextBox& box, const char* valueName, const forms::Frame& frame, std::wstring& said) {

@@ -80,8 +80,9 @@ class Form2 : public forms::Form {
   void StoreFolderBox(forms::TextBox& box, const char* valueName, const forms::Frame& frame);
   // Once a folder box is left (it loses the focus to another control of the window, or the window
   // closes), a folder typed into it that the runs cannot take as typed is said, once for the
-  // same text, and the box shows what is stored; one stored by its short name shows that.
-  void CheckFolderBoxes();
+  // same text, and the box shows what is stored; one stored by its short name shows that. A box
+  // that has the focus is left as it is where asked (the user is typing in it).
+  void CheckFolderBoxes(bool leaveFocused = false);
   void FolderBox_LostFocus();  // looks at the boxes once the focus has moved
   void chameleonButton19_Click();  // Opera: Change Directory
   void chameleonButton20_Click();  // Netscape/Mozilla: Change Directory
@@ -172,6 +173,7 @@ class Form2 : public forms::Form {
   std::vector<std::string> untaken_;   // the folders of this action the runs cannot take
   int noticeHeld_ = 0;                 // OneNotice: the notice waits for the end of the action
   std::wstring saidOpera_, saidNetscape_;  // the typed folder each box said last
+  bool folderLookWaits_ = false;  // a box was left while another window was active
   bool tickSaved_ = false;   // the tick of the current click has been saved already
   // The selection file could not be read when the list was filled: the ticks shown are not the
   // user's, so it is rewritten only when the user changes a tick.

@@ -478,6 +478,50 @@ TEST_F(Browsers, ATypedFolderIsLookedAtWhenTheBoxIsLeftAndSaidOnce) {
   EXPECT_EQ(notices.back(), std::string(kNotTaken) + "\r\nOpera Settings: Opera");
 }
 
+// The box is left for "Change Directory", and the picker is the active window as the look at the
+// box comes: the box is looked at once the window is active again, not dropped.
+TEST_F(Browsers, ABoxLeftForThePickerIsLookedAtOnceTheWindowIsBack) {
+  Form2& f = Open();
+  HWND picker = CreateWindowExA(0, "STATIC", "Choose a folder:", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                nullptr, nullptr);
+  ASSERT_TRUE(picker);
+  SetBrowseFolderHandler([&](const BrowseFolderCall&) {
+    SetForegroundWindow(picker);
+    rt::DoEvents();
+    EXPECT_EQ(GetActiveWindow(), picker);
+    return std::wstring();  // cancelled
+  });
+  SetFocus(f.Text2.hWnd());
+  SetWindowTextA(f.Text2.hWnd(), "C:");
+  SetFocus(f.chameleonButton19.hWnd());
+  f.chameleonButton19.PerformClick();
+  EXPECT_TRUE(notices.empty()) << "not while another window is active";
+  DestroyWindow(picker);
+  SetForegroundWindow(f.hWnd());
+  rt::DoEvents();
+  EXPECT_EQ(notices, std::vector<std::string>{std::string(kNotTaken) + "\r\nOpera Settings: C:"});
+  EXPECT_EQ(f.Text2.Text(), "");
+  EXPECT_EQ(Stored(settings::kOptionBrowser, "opera"), "");
+}
+
+// A system folder is no Opera folder however it is typed: it is said once the box is left, and
+// nothing is stored.
+TEST_F(Browsers, ASystemFolderIsRefusedHoweverItIsSpelled) {
+  const std::wstring programFiles = SpecialFolderPathWide(CSIDL_PROGRAM_FILES);
+  const std::string shortName = ShortSpelling(programFiles);
+  ASSERT_FALSE(shortName.empty());
+  Form2& f = Open();
+  for (const std::string& typed : {rt::ToAnsi(programFiles), shortName, rt::LCase(shortName) + "\\",
+                                   shortName + "\\.\\", shortName + "\\x\\.."}) {
+    SCOPED_TRACE(typed);
+    notices.clear();
+    Paste(f.Text2, rt::ToWide(typed), f.Text1);
+    EXPECT_EQ(notices, std::vector<std::string>{std::string(kNotTaken) + "\r\nOpera Settings: " + typed});
+    EXPECT_EQ(f.Text2.Text(), "");
+    EXPECT_EQ(Stored(settings::kOptionBrowser, "opera"), "");
+  }
+}
+
 // The runs erase in the folder Opera names, by its short name, never in the look-alike folder the
 // system's ANSI calls would give ("Lukasz", another user's); without short names nothing is stored
 // and the opening says so.
