@@ -161,6 +161,7 @@ void Form52::FillLists() {
     keepListUnread_ = false;
     List1.Clear();
     List2.Clear();
+    keepLines_.clear();
     if (mode == 1) Command1_Click();
     if (mode == 2) Command2_Click();
     if ((mode == 1 || mode == 2) && !ReadKeepList(KeepListFile(mode))) keepListUnread_ = true;
@@ -175,10 +176,12 @@ bool Form52::ReadKeepList(const std::string& path) {
   for (const rt::UserLine& line : lines) {
     rt::YieldIfDue();
     if (rt::Trim(line.ansi).empty()) continue;
-    // A line in the code page is shown and kept as the file holds it (a list of an earlier version
-    // keeps what it kept); one saved in letters the code page lacks, by those letters.
-    if (line.lossy) List2.AddWideItem(line.wide);
-    else List2.AddItem(line.ansi);
+    // A line in the code page is shown as the file holds it (a list of an earlier version keeps
+    // what it kept); one saved in letters the code page lacks, by those letters. Either is written
+    // back from the line itself, so that it keeps what it kept.
+    const int index = line.lossy ? List2.AddWideItem(line.wide) : List2.AddItem(line.ansi);
+    keepLines_.push_back(rt::TrimmedLine(line));
+    List2.SetItemData(index, static_cast<intptr_t>(keepLines_.size()));
   }
   return true;
 }
@@ -302,8 +305,13 @@ void Form52::orubutton7_Click() {
         unkeepable.push_back(i);
         continue;
       }
-      // Each entry reads back as itself: in the code page as the list holds it (an earlier
-      // version's spelling too), or by its letters where the code page lacks some.
+      // A line of the file keeps what it kept; an added entry names itself: in the code page where
+      // it spells it, else by its letters.
+      const intptr_t read = List2.ItemData(i);
+      if (read > 0 && static_cast<size_t>(read) <= keepLines_.size()) {
+        lines.push_back(keepLines_[static_cast<size_t>(read) - 1]);
+        continue;
+      }
       line.ansi = rt::Trim(List2.List(i));
       line.lossy = !List2.Spelled(i);
       lines.push_back(std::move(line));
@@ -318,7 +326,7 @@ void Form52::orubutton7_Click() {
                  "Velk Rezeza Pro", MB_OK | MB_ICONEXCLAMATION);
       return;
     }
-    if (!rt::WriteUserTextReplacing(path, lines)) {
+    if (!rt::WriteKeepListReplacing(path, lines)) {
       std::string text = Lang.Or("281",
                                  "The keep list could not be saved, and the file that was there is unchanged. Close "
                                  "the program that holds it and press OK again:");

@@ -10,8 +10,10 @@
 // bytes. They are read whatever saved them (see rt::ReadUserText). Both lists hold each name by its
 // letters (a cookie's file name, a typed address), which they show: a list that keeps a name the
 // code page cannot spell is written as UTF-8, so that it reads back as that very name and never as
-// a spelling ("?" for the letters the code page lacks) that other names share. A line of the code
-// page (an earlier version's list, with such a spelling) is kept as it stands.
+// a spelling ("?" for the letters the code page lacks) that other names share. A line read from the
+// file is written back so that it keeps every name it kept (rt::WriteKeepListReplacing): a line of
+// the code page (an earlier version's list, with such a spelling, or a list saved as UTF-8 without
+// its mark) as it stands, or, in a list written as UTF-8, as the letters the erase run reads it by.
 //
 // The lists fill in steps that yield to the message loop (a Cookies folder may hold thousands of
 // files): until both are whole, Add, Delete, Refresh and OK do nothing, and a mode assigned
@@ -25,6 +27,7 @@
 
 #include "controls/chameleonbutton.h"
 #include "forms/forms.h"
+#include "runtime/textfile.h"
 #include "shared/language.h"
 
 class Form52 : public forms::Form {
@@ -69,6 +72,9 @@ class Form52 : public forms::Form {
   bool ReadKeepList(const std::string& path);  // false when the file is there but cannot be read
   static void SelectAll(forms::ListBox& list);
 
+  // The keep file's lines, trimmed, as the erase run reads them; a keep-list entry read from the
+  // file holds its line's number in it plus one as its ItemData (0: an entry the user added).
+  std::vector<rt::UserLine> keepLines_;
   LanguageTexts Lang;  // from the main window's language box
   bool filling_ = false;
   int listMode_ = 0;              // the mode the lists were filled for

@@ -225,6 +225,14 @@ bool AppendUtf8(std::wstring_view wide, std::string& bytes) {
   return WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, bytes.data() + at, n, nullptr, nullptr) == n;
 }
 
+// What a code-page line reads as UTF-8 as well: the text its bytes spell when they are valid UTF-8
+// beyond ASCII, else nothing.
+std::wstring Utf8Reading(std::string_view ansi) {
+  std::wstring utf8;
+  if (IsAscii(ansi) || !FromUtf8(ansi, utf8)) utf8.clear();
+  return utf8;
+}
+
 }  // namespace
 
 bool ParseUserText(std::string_view bytes, std::vector<UserLine>& lines, TextForm* form, Unmarked unmarked) {
@@ -248,7 +256,7 @@ bool ParseUserText(std::string_view bytes, std::vector<UserLine>& lines, TextFor
         UserLine line;
         line.ansi.assign(l);
         line.wide = ToWide(l);
-        if (!IsAscii(l) && !FromUtf8(l, line.utf8)) line.utf8.clear();
+        line.utf8 = Utf8Reading(l);
         lines.push_back(std::move(line));
       });
     } else {
@@ -406,20 +414,50 @@ bool ReadsBackAsWritten(std::string_view codePageText, Unmarked unmarked) {
   return unmarked == Unmarked::CodePage || IsAscii(codePageText) || !FromUtf8(codePageText, wide);
 }
 
-bool WriteUserTextReplacing(const std::string& path, const std::vector<UserLine>& lines, Unmarked unmarked) {
-  bool exact = true;
-  for (const UserLine& l : lines) exact = exact && !l.lossy;
+namespace {
+std::wstring WideOf(const UserLine& l) { return l.wide.empty() ? ToWide(l.ansi) : l.wide; }
+
+// The lines in the code page where each of them may be (`inCodePage`) and the whole reads back as
+// written, else as UTF-8 after its mark, each line's wide text; with `everyReading`, a code-page
+// line that reads as UTF-8 too gives that reading first and its wide text as a line of its own
+// after it (unless another line says that reading already).
+template <typename InCodePage>
+bool WriteLines(const std::string& path, const std::vector<UserLine>& lines, Unmarked unmarked, InCodePage inCodePage,
+                bool everyReading) {
+  bool codePage = true;
+  for (const UserLine& l : lines) codePage = codePage && !l.lossy && inCodePage(l);
   std::string bytes;
-  if (exact) {
+  if (codePage) {
     for (const UserLine& l : lines) bytes += l.ansi + "\r\n";
     if (ReadsBackAsWritten(bytes, unmarked)) return WriteFileReplacing(path, bytes);
   }
+  auto said = [&lines](const std::wstring& text) {
+    return std::any_of(lines.begin(), lines.end(), [&text](const UserLine& l) { return SameName(WideOf(l), text); });
+  };
   bytes = "\xEF\xBB\xBF";
-  for (const UserLine& l : lines) {
-    if (!AppendUtf8(l.wide.empty() ? ToWide(l.ansi) : l.wide, bytes)) return false;
+  auto line = [&bytes](std::wstring_view text) {
+    if (!AppendUtf8(text, bytes)) return false;
     bytes += "\r\n";
+    return true;
+  };
+  for (const UserLine& l : lines) {
+    if (everyReading && !l.utf8.empty() && !said(l.utf8) && !line(l.utf8)) return false;
+    if (!line(WideOf(l))) return false;
   }
   return WriteFileReplacing(path, bytes);
+}
+}  // namespace
+
+bool WriteUserTextReplacing(const std::string& path, const std::vector<UserLine>& lines, Unmarked unmarked) {
+  return WriteLines(path, lines, unmarked, [](const UserLine&) { return true; }, false);
+}
+
+bool WriteKeepListReplacing(const std::string& path, const std::vector<UserLine>& lines) {
+  // A line written in the code page reads back with the readings it had: a code-page line's are its
+  // bytes', and a line of letters (a name chosen, a line of a UTF-8 or UTF-16 file) must not gain
+  // the UTF-8 reading of its spelling, which would name another name.
+  return WriteLines(path, lines, Unmarked::CodePage, [](const UserLine& l) { return Utf8Reading(l.ansi) == l.utf8; },
+                    true);
 }
 
 bool WriteLinesReplacing(const std::string& path, const std::vector<std::string>& lines) {

@@ -162,6 +162,17 @@ bool ReadsBackAsWritten(std::string_view codePageText, Unmarked unmarked);
 bool WriteUserTextReplacing(const std::string& path, const std::vector<UserLine>& lines,
                             Unmarked unmarked = Unmarked::CodePage);
 
+// Replaces a keep list with these lines (each as ReadUserText gave it, trimmed, or a name the user
+// chose: its `wide` letters, `ansi` the code page's spelling of them, `lossy` where that is not
+// exact), so that every line names what it named (KeepLineNames) and nothing more. In the code page,
+// each line's `ansi` as it stands (a code-page line byte for byte, with every reading it had), where
+// every line is spelled exactly and reads back so: no line that read one way only reads as UTF-8 as
+// well, and the first line does not begin with the bytes of a byte-order mark. Otherwise as UTF-8
+// after its mark, each line's `wide` text; a code-page line that also reads as UTF-8 (`utf8`) reads
+// two ways, which one line of a UTF-8 file cannot: its `utf8` text comes first, and its `wide`
+// text follows as a line of its own (either may be the name it was saved for).
+bool WriteKeepListReplacing(const std::string& path, const std::vector<UserLine>& lines);
+
 // Replaces the file with these bytes: written to a temporary file in the same folder, flushed,
 // then moved over the old file. The old file stays as it was when anything fails.
 bool WriteFileReplacing(const std::string& path, std::string_view bytes);

@@ -6,7 +6,8 @@
 // only shares its spelling with a kept one goes. A keep list that names a name as the system's ANSI
 // calls spell it (a list another program wrote) or as earlier versions of the window did ("?" for
 // a letter the code page lacks) keeps it as ever, and the names spelled alike with it; the
-// neighbours go, and no kept address comes back with its letters changed.
+// neighbours go, and no kept address comes back with its letters changed. A list the window saves
+// keeps what it kept, whatever saved it before.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,6 +76,50 @@ void Type(const std::wstring& name, const std::wstring& address) {
   RegCloseKey(k);
 }
 
+// How an editor saved a keep list.
+enum class Saved { CodePage, Utf8WithMark, Utf8WithoutMark, Utf16LE, Utf16BE };
+
+std::string SavedAs(Saved form, const std::vector<std::wstring>& lines) {
+  std::wstring text;
+  for (const std::wstring& l : lines) text += l + L"\r\n";
+  std::string bytes;
+  switch (form) {
+    case Saved::CodePage:
+      return rt::ToAnsi(text);  // "?" for a letter the code page lacks, as earlier versions wrote it
+    case Saved::Utf8WithMark:
+      bytes = "\xEF\xBB\xBF";
+      [[fallthrough]];
+    case Saved::Utf8WithoutMark: {
+      const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+      std::string utf8(n, '\0');
+      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), n, nullptr, nullptr);
+      return bytes + utf8;
+    }
+    case Saved::Utf16LE:
+    case Saved::Utf16BE: {
+      const bool be = form == Saved::Utf16BE;
+      bytes = be ? "\xFE\xFF" : "\xFF\xFE";
+      for (wchar_t c : text) {
+        const char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
+        bytes += be ? std::string{hi, lo} : std::string{lo, hi};
+      }
+      return bytes;
+    }
+  }
+  return bytes;
+}
+
+// Whether an erase run keeps a name by the keep list as it stands, matched as the erase run matches
+// it: the cookies by each line as read, the typed addresses by each line trimmed.
+bool KeptByTheList(const char* file, const std::wstring& name) {
+  std::vector<rt::UserLine> lines;
+  EXPECT_EQ(rt::ReadUserText(ts::ProgramDir() + "\\" + file, lines), rt::UserTextRead::Read);
+  const bool addresses = std::string(file) == "url.vel";
+  for (const rt::UserLine& l : lines)
+    if (addresses ? rt::KeepLineNames(rt::TrimmedLine(l), name) : rt::KeepLineNames(l, name)) return true;
+  return false;
+}
+
 class KeepSpellings : public ie::CookiesTest {
  protected:
   std::wstring Cookie(const std::wstring& user, const wchar_t* site) {
@@ -86,10 +131,14 @@ class KeepSpellings : public ie::CookiesTest {
     k.Load();
     k.Show();
     k.Text1.SetText(mode);
+    int chosen = 0;
     for (int i = 0; i < k.List1.ListCount(); ++i) {
       const std::wstring entry = k.List1.WideList(i);
-      k.List1.SetSelected(i, std::find(names.begin(), names.end(), entry) != names.end());
+      const bool choose = std::find(names.begin(), names.end(), entry) != names.end();
+      chosen += choose;
+      k.List1.SetSelected(i, choose);
     }
+    EXPECT_EQ(chosen, static_cast<int>(names.size())) << "the current list holds each name to keep";
     k.orubutton2.PerformClick();
     k.orubutton7.PerformClick();
     EXPECT_FALSE(k.IsLoaded()) << "saved";
@@ -173,6 +222,110 @@ TEST_F(KeepSpellings, KeptTypedAddressesComeBackAsTheyWereTyped) {
     if (way.twinKept) expected.push_back(twin);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(TypedAddresses(), expected);
+  }
+}
+
+// The keep-list window's save keeps what each line of the list kept, whatever saved the list and
+// whatever the user adds (a name the code page spells, one whose letters it lacks): a line of the
+// code page as it stands, with every reading it has (one that is valid UTF-8 reads as UTF-8 too: a
+// list saved so without its mark, or, under 932, half-width katakana such as "\uff83\uff7d"), a
+// line of letters by those letters only; and a name it did not keep stays not kept.
+TEST_F(KeepSpellings, TheWindowsSaveKeepsWhatEveryLineKeptWhateverSavedTheList) {
+  // Bytes that spell letters of the code page and are valid UTF-8 as well ("\u00fd").
+  const std::wstring dual = rt::ToWide("\xC3\xBD");
+  ASSERT_EQ(rt::ToAnsi(dual), "\xC3\xBD");
+  std::vector<std::wstring> users(std::begin(kUsers), std::end(kUsers));
+  users.push_back(dual);
+  std::vector<std::wstring> lines, names;
+  for (const std::wstring& u : users) {
+    lines.push_back(u + L"@keep[1].txt");
+    lines.push_back(rt::ToWide(rt::ToAnsi(u)) + L"@old[1].txt");        // as earlier versions spelled it
+    lines.push_back(rt::ToWide(SystemSpelling(u)) + L"@sys[1].txt");    // as the system's ANSI calls spell it
+  }
+  users.push_back(kTwin);
+  users.push_back(L"\u00fd");
+  for (const std::wstring& u : users)
+    for (const wchar_t* site : {L"keep", L"old", L"sys", L"gone"}) names.push_back(u + L"@" + site + L"[1].txt");
+  std::vector<std::wstring> spelled;  // the lines the code page spells: such a list may stay in it
+  for (const std::wstring& l : lines) {
+    bool lossy = false;
+    rt::ToAnsi(l, &lossy);
+    if (!lossy) spelled.push_back(l);
+  }
+  const struct {
+    const char* what;
+    Saved form;
+    const std::vector<std::wstring>& lines;
+  } forms[] = {
+      {"in the code page", Saved::CodePage, lines},
+      {"UTF-8 with its mark", Saved::Utf8WithMark, lines},
+      {"UTF-8 with its mark, in letters the code page spells", Saved::Utf8WithMark, spelled},
+      {"UTF-8 without its mark", Saved::Utf8WithoutMark, lines},
+      {"UTF-16 LE", Saved::Utf16LE, lines},
+      {"UTF-16 BE", Saved::Utf16BE, lines},
+  };
+  const std::pair<const char*, std::wstring> additions[] = {
+      {"nothing added", L""},
+      {"a name the code page spells added", L"plain@new[1].txt"},
+      {"a name whose letters the code page lacks added", L"\ud55c\uad6d@new[1].txt"},
+  };
+  for (const char* mode : {"1", "2"}) {
+    const char* file = *mode == '1' ? "cookies.vel" : "url.vel";
+    for (const auto& saved : forms) {
+      for (const auto& [what, added] : additions) {
+        SCOPED_TRACE(std::string(file) + ", " + saved.what + ", " + what);
+        ts::WriteFile(ts::ProgramDir() + "\\" + file, SavedAs(saved.form, saved.lines));
+        std::vector<bool> before;
+        for (const std::wstring& n : names) before.push_back(KeptByTheList(file, n));
+        ASSERT_TRUE(KeptByTheList(file, kUsers[0] + L"@old[1].txt"));
+        ASSERT_FALSE(KeptByTheList(file, L"plain@gone[1].txt"));
+        if (!added.empty()) {
+          if (*mode == '1') WriteWide(rt::ToWide(folder) + L"\\" + added, "new");
+          else Type(L"url1", added);
+        }
+        KeepInTheWindow(mode, added.empty() ? std::vector<std::wstring>{} : std::vector<std::wstring>{added});
+        for (size_t i = 0; i < names.size(); ++i)
+          EXPECT_EQ(KeptByTheList(file, names[i]), before[i]) << rt::ToAnsi(names[i]) << ", kept before: " << before[i];
+        if (!added.empty()) {
+          EXPECT_TRUE(KeptByTheList(file, added));
+        }
+        rt::DeleteTree(folder);
+        rt::CreateFolder(folder);
+        RegDeleteTreeA(HKEY_CURRENT_USER, ie::kTypedUrls);
+      }
+    }
+  }
+}
+
+// A keep list saved as UTF-8 without its mark, as today's editors save it: after the user keeps a
+// name whose letters the code page lacks in the window as well, the erase run still keeps the
+// address typed and the cookie kept before, in their own letters, and the one just kept.
+TEST_F(KeepSpellings, AListSavedAsUtf8WithoutItsMarkKeepsItsNamesThroughTheWindowsSave) {
+  // Neither code page has Hangul (932 has Cyrillic), so the list is then saved as UTF-8.
+  const std::wstring lodz = L"http://\u0142\u00f3d\u017a.example/", korean = L"http://" + kUsers[4] + L".example/";
+  Type(L"url1", lodz);
+  Type(L"url2", korean);
+  Type(L"url3", L"http://gone.example/");
+  ts::WriteFile(ts::ProgramDir() + "\\url.vel", SavedAs(Saved::Utf8WithoutMark, {lodz}));
+  KeepInTheWindow("2", {korean});
+  Erase("0");
+  const std::vector<std::wstring> typed = TypedAddresses();
+  for (const std::wstring& address : {lodz, korean})
+    EXPECT_NE(std::find(typed.begin(), typed.end(), address), typed.end()) << rt::ToAnsi(address) << " is still typed";
+  EXPECT_EQ(std::find(typed.begin(), typed.end(), L"http://gone.example/"), typed.end());
+
+  const std::wstring lukasz = kUsers[0], korea = kUsers[4];
+  for (const std::wstring& u : {lukasz, korea}) {
+    WriteWide(Cookie(u, L"keep"), "kept");
+    WriteWide(Cookie(u, L"gone"), "gone");
+  }
+  ts::WriteFile(ts::ProgramDir() + "\\cookies.vel", SavedAs(Saved::Utf8WithoutMark, {lukasz + L"@keep[1].txt"}));
+  KeepInTheWindow("1", {korea + L"@keep[1].txt"});
+  Erase("1");
+  for (const std::wstring& u : {lukasz, korea}) {
+    SCOPED_TRACE(rt::ToAnsi(u));
+    EXPECT_EQ(ReadWide(Cookie(u, L"keep")), "kept");
+    EXPECT_EQ(ReadWide(Cookie(u, L"gone")), "(missing)");
   }
 }
 

@@ -442,4 +442,50 @@ TEST(UserText, ALineTheCodePageCannotSpellIsWrittenInItsOwnLetters) {
   EXPECT_EQ(read[1].ansi, "?.example");
 }
 
+// A keep list is rewritten so that every line keeps what it kept (1252 here): in the code page where
+// each line stands in it as it was read and gains no reading there, else as UTF-8 after its mark,
+// where a code-page line that reads as UTF-8 too keeps both readings, each a line of its own.
+TEST(UserText, AKeepListIsWrittenSoThatEachLineKeepsWhatItKept) {
+  const std::string path = ts::Scratch() + "\\keep.vel";
+  auto read = [](std::string_view bytes) {
+    std::vector<rt::UserLine> lines;
+    EXPECT_TRUE(rt::ParseUserText(bytes, lines));
+    return lines;
+  };
+  auto added = [](const std::wstring& letters) {
+    rt::UserLine l;
+    l.wide = letters;
+    l.ansi = rt::ToAnsi(letters, &l.lossy);
+    return l;
+  };
+  const std::string lodz = "\xC5\x82\xC3\xB3" "d\xC5\xBA";  // "\u0142\u00f3d\u017a" saved as UTF-8 without its mark
+  struct Case {
+    const char* what;
+    std::vector<rt::UserLine> lines;
+    std::string written;
+  } cases[] = {
+      {"code-page lines, one valid UTF-8 too", read("zo\xEB\r\n" + lodz + "\r\n?.example\r\n"),
+       "zo\xEB\r\n" + lodz + "\r\n?.example\r\n"},
+      {"and a name the code page lacks", [&] {
+         auto lines = read("zo\xEB\r\n" + lodz + "\r\n");
+         lines.push_back(added(L"\u30BD"));
+         return lines;
+       }(),
+       "\xEF\xBB\xBFzo\xC3\xAB\r\n" + lodz + "\r\n\xC3\x85\xE2\x80\x9A\xC3\x83\xC2\xB3" "d\xC3\x85\xC2\xBA\r\n\xE3\x82\xBD\r\n"},
+      {"a reading another line says already", [&] {
+         auto lines = read(lodz + "\r\n");
+         lines.push_back(added(L"\u0142\u00f3d\u017a"));
+         return lines;
+       }(),
+       "\xEF\xBB\xBF\xC3\x85\xE2\x80\x9A\xC3\x83\xC2\xB3" "d\xC3\x85\xC2\xBA\r\n" + lodz + "\r\n"},
+      {"letters whose spelling would read as UTF-8 too", read("\xEF\xBB\xBF\xC3\x83\xC2\xA9\r\n"),
+       "\xEF\xBB\xBF\xC3\x83\xC2\xA9\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(rt::WriteKeepListReplacing(path, c.lines));
+    EXPECT_EQ(ts::ReadFile(path), c.written);
+  }
+}
+
 }  // namespace
