@@ -418,12 +418,12 @@ namespace {
 std::wstring WideOf(const UserLine& l) { return l.wide.empty() ? ToWide(l.ansi) : l.wide; }
 
 // The lines in the code page where each of them may be (`inCodePage`) and the whole reads back as
-// written, else as UTF-8 after its mark, each line's wide text; with `everyReading`, a code-page
-// line that reads as UTF-8 too gives that reading first and its wide text as a line of its own
-// after it (unless another line says that reading already).
+// written, else as UTF-8 after its mark, each line's wide text; a code-page line that reads as
+// UTF-8 too gives the reading or readings `readings` says (the UTF-8 one first, unless another
+// line says it already).
 template <typename InCodePage>
 bool WriteLines(const std::string& path, const std::vector<UserLine>& lines, Unmarked unmarked, InCodePage inCodePage,
-                bool everyReading) {
+                KeptReadings readings) {
   bool codePage = true;
   for (const UserLine& l : lines) codePage = codePage && !l.lossy && inCodePage(l);
   std::string bytes;
@@ -441,7 +441,10 @@ bool WriteLines(const std::string& path, const std::vector<UserLine>& lines, Unm
     return true;
   };
   for (const UserLine& l : lines) {
-    if (everyReading && !l.utf8.empty() && !said(l.utf8) && !line(l.utf8)) return false;
+    if (readings != KeptReadings::CodePage && !l.utf8.empty()) {
+      if (!said(l.utf8) && !line(l.utf8)) return false;
+      if (readings == KeptReadings::Utf8) continue;
+    }
     if (!line(WideOf(l))) return false;
   }
   return WriteFileReplacing(path, bytes);
@@ -449,15 +452,15 @@ bool WriteLines(const std::string& path, const std::vector<UserLine>& lines, Unm
 }  // namespace
 
 bool WriteUserTextReplacing(const std::string& path, const std::vector<UserLine>& lines, Unmarked unmarked) {
-  return WriteLines(path, lines, unmarked, [](const UserLine&) { return true; }, false);
+  return WriteLines(path, lines, unmarked, [](const UserLine&) { return true; }, KeptReadings::CodePage);
 }
 
-bool WriteKeepListReplacing(const std::string& path, const std::vector<UserLine>& lines) {
+bool WriteKeepListReplacing(const std::string& path, const std::vector<UserLine>& lines, KeptReadings readings) {
   // A line written in the code page reads back with the readings it had: a code-page line's are its
   // bytes', and a line of letters (a name chosen, a line of a UTF-8 or UTF-16 file) must not gain
   // the UTF-8 reading of its spelling, which would name another name.
   return WriteLines(path, lines, Unmarked::CodePage, [](const UserLine& l) { return Utf8Reading(l.ansi) == l.utf8; },
-                    true);
+                    readings);
 }
 
 bool WriteLinesReplacing(const std::string& path, const std::vector<std::string>& lines) {

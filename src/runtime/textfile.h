@@ -169,9 +169,18 @@ bool WriteUserTextReplacing(const std::string& path, const std::vector<UserLine>
 // every line is spelled exactly and reads back so: no line that read one way only reads as UTF-8 as
 // well, and the first line does not begin with the bytes of a byte-order mark. Otherwise as UTF-8
 // after its mark, each line's `wide` text; a code-page line that also reads as UTF-8 (`utf8`) reads
-// two ways, which one line of a UTF-8 file cannot: its `utf8` text comes first, and its `wide`
-// text follows as a line of its own (either may be the name it was saved for).
-bool WriteKeepListReplacing(const std::string& path, const std::vector<UserLine>& lines);
+// two ways, which one line of a UTF-8 file cannot: `readings` says which it keeps there.
+enum class KeptReadings {
+  // Both: its `utf8` text comes first, and its `wide` text follows as a line of its own (either may
+  // be the name it was saved for). For a list whose lines only keep.
+  Both,
+  // One: the UTF-8 reading, or the code page's. For a list whose every line is also written out as
+  // a name of its own (the typed addresses), where a second reading would be a second name.
+  Utf8,
+  CodePage,
+};
+bool WriteKeepListReplacing(const std::string& path, const std::vector<UserLine>& lines,
+                            KeptReadings readings = KeptReadings::Both);
 
 // Replaces the file with these bytes: written to a temporary file in the same folder, flushed,
 // then moved over the old file. The old file stays as it was when anything fails.

@@ -284,8 +284,16 @@ TEST_F(KeepSpellings, TheWindowsSaveKeepsWhatEveryLineKeptWhateverSavedTheList) 
           else Type(L"url1", added);
         }
         KeepInTheWindow(mode, added.empty() ? std::vector<std::wstring>{} : std::vector<std::wstring>{added});
-        for (size_t i = 0; i < names.size(); ++i)
-          EXPECT_EQ(KeptByTheList(file, names[i]), before[i]) << rt::ToAnsi(names[i]) << ", kept before: " << before[i];
+        // A kept address is also typed back, so a line of the typed addresses that must go into
+        // UTF-8 keeps one of its two readings: the code page's, in a list saved in the code page.
+        bool lossy = false;
+        rt::ToAnsi(added, &lossy);
+        const bool oneReading = *mode == '2' && saved.form == Saved::CodePage && lossy;
+        for (size_t i = 0; i < names.size(); ++i) {
+          const bool utf8Reading = names[i].rfind(L"\u00fd@", 0) == 0;
+          EXPECT_EQ(KeptByTheList(file, names[i]), before[i] && !(oneReading && utf8Reading))
+              << rt::ToAnsi(names[i]) << ", kept before: " << before[i];
+        }
         if (!added.empty()) {
           EXPECT_TRUE(KeptByTheList(file, added));
         }
@@ -309,10 +317,11 @@ TEST_F(KeepSpellings, AListSavedAsUtf8WithoutItsMarkKeepsItsNamesThroughTheWindo
   ts::WriteFile(ts::ProgramDir() + "\\url.vel", SavedAs(Saved::Utf8WithoutMark, {lodz}));
   KeepInTheWindow("2", {korean});
   Erase("0");
-  const std::vector<std::wstring> typed = TypedAddresses();
-  for (const std::wstring& address : {lodz, korean})
-    EXPECT_NE(std::find(typed.begin(), typed.end(), address), typed.end()) << rt::ToAnsi(address) << " is still typed";
-  EXPECT_EQ(std::find(typed.begin(), typed.end(), L"http://gone.example/"), typed.end());
+  std::vector<std::wstring> typed = TypedAddresses();
+  std::sort(typed.begin(), typed.end());
+  std::vector<std::wstring> kept = {lodz, korean};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(typed, kept) << "the kept addresses, each once and in its own letters, and nothing else";
 
   const std::wstring lukasz = kUsers[0], korea = kUsers[4];
   for (const std::wstring& u : {lukasz, korea}) {
