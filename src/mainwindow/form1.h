@@ -34,6 +34,9 @@ class Form1 : public forms::Form, private runs::RunHost {
   forms::ListBox List4, List5, List6, List7, List8, List9, List10, List11, List12, List13, List20, List21;
   forms::FileListBox File1;
   forms::ListView View1;  // the plug-in list
+  // The entries of the ticked plug-ins' "files" sections that the passes refuse, as read with
+  // the work lists: the passes say of each that it stays.
+  std::vector<std::string> refusedEntries;
 
   // --- what the user sees ---------------------------------------------------------------------------
   forms::ImageList ImageList1;

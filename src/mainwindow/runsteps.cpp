@@ -49,7 +49,7 @@ void Form1::PreparePlugins(bool rewrite) {
   // erased by them, and the plug-in rows say that they failed. So they do when the files cannot
   // all be written, or not all be read back (a line longer than they can hold): the passes would
   // walk part of the entries, or none, of plug-ins whose rows said they ran.
-  std::vector<std::string> read;
+  plugins::PluginsRead read;
   bool ready = fill == plugins::PluginListFill::Ticked;
   if (ready && rewrite) {
     plugins::BuildResult built = Command1_Click();
@@ -61,15 +61,21 @@ void Form1::PreparePlugins(bool rewrite) {
   }
   if (!ready) {
     for (forms::ListBox* l : {&List7, &List8, &List9, &List10, &List11}) l->Clear();
+    refusedEntries.clear();
     return;
   }
-  run_.PluginsReady(std::move(read));
+  refusedEntries = std::move(read.refused);
+  run_.PluginsReady(std::move(read.ready));
 }
 
 plugins::BuildResult Form1::Command1_Click() { return plugins::BuildWorkLists(View1, List4, List5, List6); }
 
 bool Form1::Command3_Click() { return plugins::LoadWorkLists(List7, List8, List9, List10, List11); }
 
-void Form1::Command2_Click() { plugins::PluginPass(run_, {List7, List8, List9, List10, List11, List12}, false); }
+void Form1::Command2_Click() {
+  plugins::PluginPass(run_, {List7, List8, List9, List10, List11, List12, refusedEntries}, false);
+}
 
-void Form1::Command4_Click() { plugins::PluginPass(run_, {List7, List8, List9, List10, List11, List12}, true); }
+void Form1::Command4_Click() {
+  plugins::PluginPass(run_, {List7, List8, List9, List10, List11, List12, refusedEntries}, true);
+}

@@ -13,105 +13,16 @@
 #include "runtime/text.h"
 #include "runtime/textfile.h"
 #include "shared/pluginfile.h"
-#include "shared/systemfolders.h"
+#include "shared/registry.h"
+#include "shared/storage.h"
 
 namespace plugins {
-
-namespace {
-
-std::vector<std::string> Parts(const std::string& path) {
-  // The parts after the drive ("C:\") or the share ("\\server\share\").
-  size_t start = 3;
-  if (path.rfind("\\\\", 0) == 0) {
-    size_t server = rt::FindCharOf(path, "\\", 2);
-    size_t share = server == std::string::npos ? std::string::npos : rt::FindCharOf(path, "\\", server + 1);
-    start = share == std::string::npos ? path.size() : share + 1;
-  }
-  std::vector<std::string> parts;
-  if (start < path.size()) parts = rt::SplitAtChar(std::string_view(path).substr(start), '\\');
-  return parts;
-}
-
-// A mask that narrows no name: nothing but wildcards and dots ("*.*", "*", "*.???").
-bool TakesEveryName(const std::string& mask) {
-  return mask.find('*') != std::string::npos && mask.find_first_not_of("*?.") == std::string::npos;
-}
-
-// An entry that would take a folder of the system's own as a whole: everything below it, or every
-// file in it.
-bool TakesSystemFolder(const std::string& folder, const std::string& mask, bool withSubfolders) {
-  return (withSubfolders || TakesEveryName(mask)) && IsSystemFolder(folder);
-}
-
-}  // namespace
-
-bool TakesSystemFolder(const rt::WalkRoot& root, const std::string& mask, bool withSubfolders) {
-  return (withSubfolders || TakesEveryName(mask)) && IsSystemFolder(root);
-}
-
-namespace {
-
-// A file entry's path: a pattern in its name takes the matching files of its folder.
-bool IsValidFilePath(const std::string& p) {
-  if (p.empty() || rt::EndsWithCharOf(p, "\\") || !IsSafePath(p, true)) return false;
-  return !rt::HasWildcard(rt::FileNameOf(p)) || !TakesSystemFolder(rt::ParentFolder(p), rt::FileNameOf(p), false);
-}
-
-}  // namespace
 
 std::string PluginFolder() { return rt::JoinPath(rt::ProgramFolder(), "plugins"); }
 std::string SelectionFile() { return rt::JoinPath(rt::ProgramFolder(), "slectplg.cln"); }
 std::string FileListFile() { return rt::JoinPath(rt::ProgramFolder(), "plgfile.cln"); }
 std::string FolderListFile() { return rt::JoinPath(rt::ProgramFolder(), "plgfoldr.cln"); }
 std::string RegistryListFile() { return rt::JoinPath(rt::ProgramFolder(), "plgreg.cln"); }
-
-bool IsSafePath(const std::string& path, bool wildcardName) {
-  if (!rt::IsAbsolutePath(path) || rt::HasControlCharacter(path)) return false;
-  if (rt::FindCharOf(path, "/\"<>|") != std::string::npos) return false;
-  if (path.find(':', 2) != std::string::npos) return false;  // no alternate streams
-  std::vector<std::string> parts = Parts(path);
-  for (size_t i = 0; i < parts.size(); ++i) {
-    const std::string& p = parts[i];
-    bool last = i + 1 == parts.size();
-    if (p.empty()) return false;
-    if (p == "." || p == ".." || p.back() == '.' || p.back() == ' ') return false;
-    if (rt::IsDeviceName(p)) return false;
-    if (rt::HasWildcard(p) && !(last && wildcardName)) return false;
-  }
-  return true;
-}
-
-bool ParseFileEntry(const std::string& line, std::string& path) {
-  if (line.rfind("file=", 0) != 0) return false;
-  std::string rest = line.substr(5);
-  if (rest.size() < 3 || rest[rest.size() - 2] != ',' || (rest.back() != '0' && rest.back() != '1')) return false;
-  std::string p = rt::Trim(rest.substr(0, rest.size() - 2));
-  if (!IsValidFilePath(p)) return false;
-  path = p;
-  return true;
-}
-
-bool IsValidFolderEntry(const FolderEntry& e) {
-  if (e.flag != "0" && e.flag != "1") return false;
-  if (e.mask.empty() || rt::FindCharOf(e.mask, "\\/:") != std::string::npos || rt::HasControlCharacter(e.mask))
-    return false;
-  if (!rt::EndsWithCharOf(e.folder, "\\")) return false;
-  std::string f = e.folder.size() > 3 ? e.folder.substr(0, e.folder.size() - 1) : e.folder;
-  return IsSafePath(f, false) && !TakesSystemFolder(e.folder, e.mask, e.flag == "1");
-}
-
-bool ParseFolderEntry(const std::string& line, FolderEntry& entry) {
-  if (line.rfind("folder=", 0) != 0) return false;
-  std::string rest = line.substr(7);
-  if (rest.size() < 3 || rest[rest.size() - 2] != ',') return false;
-  std::string body = rt::Trim(rest.substr(0, rest.size() - 2));
-  size_t slash = rt::FindLastCharOf(body, "\\");
-  if (slash == std::string::npos) return false;
-  FolderEntry e{body.substr(0, slash + 1), rt::Trim(body.substr(slash + 1)), std::string(1, rest.back())};
-  if (!IsValidFolderEntry(e)) return false;
-  entry = e;
-  return true;
-}
 
 bool ParseRegistryEntry(const std::string& line, RegistryEntry& entry) {
   std::string t = rt::Trim(line);
@@ -138,8 +49,9 @@ bool ParseRegistryEntry(const std::string& line, RegistryEntry& entry) {
   if (t[t.size() - 2] != ',' || e.action < '1' || e.action > '4') return false;
   size_t keyStart = length + 1;
   size_t keyEnd = t.size() - 2;  // the "," before the action
-  // A hive's root as the key to erase ("HKEY_CURRENT_USER\,1"): taken, to be refused by the passes.
-  if (keyEnd <= keyStart && (e.action == '1' || e.action == '2')) {
+  // A hive's root as the key to erase or to empty ("HKEY_CURRENT_USER\,1"): taken, to be refused
+  // by the passes.
+  if (keyEnd <= keyStart && e.action != '4') {
     e.wholeRoot = true;
     entry = e;
     return true;
@@ -164,6 +76,15 @@ bool ParseRegistryEntry(const std::string& line, RegistryEntry& entry) {
   return true;
 }
 
+bool RefusesRegistryEntry(const RegistryEntry& r) {
+  if (r.wholeRoot) return true;
+  if (r.action == '4') return false;
+  ResolvedRoot rr = fResolveRoot(r.root);
+  if (rr.kind != RootKind::Registry) return false;  // no key of it is erased at all
+  // A key that goes is opened as itself; the listing of its sub-keys or values follows links.
+  return reg::IsSystemKeyAt(rr.key, r.keyPath, r.action != '1');
+}
+
 bool ReadPluginItems(const std::string& path, PluginItems& all) {
   // Read whatever saved it, by the editor's rules; a file that cannot be read to its end, or as the
   // text it is (an entry the code page cannot spell exactly), is skipped whole, as the relocation
@@ -173,14 +94,21 @@ bool ReadPluginItems(const std::string& path, PluginItems& all) {
   PluginContent content;
   if (ReadPluginFile(path, content) != PluginRead::Read || !(content.hasFiles || content.hasRegistry)) return false;
   for (const std::string& line : content.files) {
-    std::string file;
+    std::string file, refused;
     FolderEntry folder;
-    if (ParseFileEntry(line, file)) all.files.push_back(file);
-    else if (ParseFolderEntry(line, folder)) all.folders.push_back(folder);
+    switch (ReadFilesLine(line, file, folder, refused)) {
+      case FilesLine::File: all.files.push_back(file); break;
+      case FilesLine::Folder: all.folders.push_back(folder); break;
+      case FilesLine::BadPath:
+      case FilesLine::SystemFolder: all.refused.push_back(refused); break;
+      case FilesLine::NoEntry: break;
+    }
   }
   for (const std::string& line : content.registry) {
     RegistryEntry r;
-    if (ParseRegistryEntry(line, r)) all.registry.push_back(rt::Trim(line));
+    if (!ParseRegistryEntry(line, r)) continue;
+    all.registry.push_back(rt::Trim(line));
+    if (RefusesRegistryEntry(r)) ++all.registryRefused;
   }
   return true;
 }
@@ -388,9 +316,9 @@ std::vector<TickedRow> TickedRows(const forms::ListView& view) {
   return ticked;
 }
 
-std::vector<std::string> ReadPlugins(const std::vector<TickedRow>& ticked, forms::ListBox& files,
-                                     forms::ListBox& folders, forms::ListBox& registry) {
-  std::vector<std::string> read;
+PluginsRead ReadPlugins(const std::vector<TickedRow>& ticked, forms::ListBox& files, forms::ListBox& folders,
+                        forms::ListBox& registry) {
+  PluginsRead read;
   files.Clear();
   folders.Clear();
   registry.Clear();
@@ -398,7 +326,8 @@ std::vector<std::string> ReadPlugins(const std::vector<TickedRow>& ticked, forms
     rt::YieldIfDue();
     PluginItems items;
     if (row.file.empty() || !ReadPluginItems(rt::JoinPath(PluginFolder(), row.file), items)) continue;
-    read.push_back(row.text);
+    if (items.refused.empty() && !items.registryRefused) read.ready.push_back(row.text);
+    read.refused.insert(read.refused.end(), items.refused.begin(), items.refused.end());
     for (const auto& f : items.files) files.AddItem(f);
     for (const auto& f : items.folders) {
       folders.AddItem(f.folder);
@@ -412,8 +341,8 @@ std::vector<std::string> ReadPlugins(const std::vector<TickedRow>& ticked, forms
 
 }  // namespace
 
-std::vector<std::string> ReadTickedPlugins(const forms::ListView& view, forms::ListBox& files,
-                                           forms::ListBox& folders, forms::ListBox& registry) {
+PluginsRead ReadTickedPlugins(const forms::ListView& view, forms::ListBox& files, forms::ListBox& folders,
+                              forms::ListBox& registry) {
   return ReadPlugins(TickedRows(view), files, folders, registry);
 }
 

@@ -1,7 +1,9 @@
 // The plug-in engine's reading of plug-in files and of its work lists. A plug-in names files,
 // folders and registry keys chosen by whoever wrote it, so every entry is checked before it can
-// reach a pass: an entry that is not well formed, or that names anything but an absolute local or
-// network path, is dropped (no row, no count, no action).
+// reach a pass (shared/pluginentries.h): a line that is no entry is dropped (no row, no count, no
+// action); an entry that names anything but an absolute local or network path, or one of the
+// system's own folders or keys as a whole, is walked by no pass, and both passes say so in a row
+// that ends in "<FAILED>", and its plug-in's status row fails.
 #pragma once
 
 #include <functional>
@@ -10,6 +12,7 @@
 
 #include "runtime/files.h"
 #include "runtime/textfile.h"
+#include "shared/pluginentries.h"
 #include "shared/runcontext.h"
 
 namespace forms {
@@ -19,29 +22,6 @@ class ListBox;
 
 namespace plugins {
 
-struct FolderEntry {
-  std::string folder;  // absolute, ends in "\"
-  std::string mask;    // a file-name pattern, no "\", "/" or ":"
-  std::string flag;    // "0" this folder, "1" with its sub-folders
-};
-
-// A path that a pass may touch: absolute, no control characters, no device names, no "\\.\" or
-// "\\?\" prefix, no "." or ".." parts; wildcards only in its last part when allowed.
-bool IsSafePath(const std::string& path, bool wildcardName);
-
-// "file=<path>,<flag>": the path (trimmed); false for anything else.
-bool ParseFileEntry(const std::string& line, std::string& path);
-// "folder=<folder>\<mask>,<flag>".
-bool ParseFolderEntry(const std::string& line, FolderEntry& entry);
-// No entry takes one of the system's own folders (a drive's root, the Windows folder, a Program
-// Files folder, the user's profile folder; see shared/systemfolders.h) as a whole: a folder entry
-// there is dropped when it takes its sub-folders too, or when its mask narrows no name ("*.*"),
-// and so is a file entry whose name is such a mask. Entries below those folders stay.
-bool IsValidFolderEntry(const FolderEntry& e);
-// True when a walk from this root with this mask would take a system folder as a whole (everything
-// below it, or every file in it), by what the root resolved to when it was made.
-bool TakesSystemFolder(const rt::WalkRoot& root, const std::string& mask, bool withSubfolders);
-
 // One line of a registry section: "<root>\<key>,<1|2|3>" or "<root>\<key>,<value name>,4".
 struct RegistryEntry {
   std::string root;     // "HKCU", "HKLM", "HKU", "HKCR", "HKCC" or "HKDD"
@@ -49,17 +29,28 @@ struct RegistryEntry {
   char action = 0;      // '1' key, '2' its sub-keys, '3' its values, '4' one value
   std::string valueName;
   std::string parentPath, keyName;  // action 1: where the key lies and its name
-  // The entry names a hive's root itself as the key to erase (action '1' or '2'): it never is,
-  // and the passes say so.
+  // The entry names a hive's root itself as the key to erase or to empty (action '1', '2' or
+  // '3'): it never is, and the passes say so.
   bool wholeRoot = false;
 };
 bool ParseRegistryEntry(const std::string& line, RegistryEntry& entry);
+// A registry entry no pass carries out: a hive's root, or one of the system's own keys
+// (shared/systemkeys.h) erased, or emptied of every sub-key or every value, which is erasing it
+// whole. The key is known by the name the entry gives and by the name the system gives it once
+// opened as the erase would open it (as itself for a key that goes, through links for a key whose
+// sub-keys or values go). One value of such a key (action '4') may go.
+bool RefusesRegistryEntry(const RegistryEntry& entry);
 
 // The entries of one plug-in file, as the engine takes them.
 struct PluginItems {
   std::vector<std::string> files;
   std::vector<FolderEntry> folders;
   std::vector<std::string> registry;  // the lines of the registry section, trimmed, not blank
+  // The texts of the "files" section's entries that no pass walks (ReadFilesLine), and how many
+  // lines of the registry section no pass carries out (RefusesRegistryEntry; they are among
+  // `registry`, and the passes refuse them themselves).
+  std::vector<std::string> refused;
+  int registryRefused = 0;
 };
 // Adds the entries of a plug-in file, read whatever saved it. False, and nothing added, when it
 // cannot be read to its end or as the text it is, or holds no section ("files", "registry"): no
@@ -89,10 +80,21 @@ PluginListFill FillPluginList(forms::ListView& view, const std::string& iconKey,
 // the selection file, where there is one, can be read.
 bool PluginChoiceKnown();
 
+// What reading the ticked rows' plug-in files found.
+struct PluginsRead {
+  // The ticked rows (their texts) whose plug-in files were read and whose every entry the passes
+  // take: after a pass their status rows say "Done". A plug-in with an entry the passes refuse has
+  // its other entries walked, but its row fails.
+  std::vector<std::string> ready;
+  // The "files" sections' entries the passes refuse, as their rows name them (the text between
+  // "=" and ","): they reach the passes through PassLists::refused, never through the work lists.
+  std::vector<std::string> refused;
+};
+
 // What a rewrite of the selection and work-list files did.
 struct BuildResult {
-  bool written = true;            // all four files were written; otherwise they are not to be trusted
-  std::vector<std::string> read;  // the ticked rows (their texts) whose plug-in files were read
+  bool written = true;  // all four files were written; otherwise they are not to be trusted
+  PluginsRead read;
 };
 // Rewrites the selection file from the ticked rows, and the three work-list files from their
 // plug-in files, using the three scratch lists. The lines of the selection that name a plug-in the
@@ -103,9 +105,9 @@ struct BuildResult {
 BuildResult BuildWorkLists(forms::ListView& view, forms::ListBox& files, forms::ListBox& folders,
                            forms::ListBox& registry);
 // The entries of the ticked rows' plug-in files, read now into the three scratch lists (emptied
-// first), as the builder reads them; the ticked rows' texts whose files were read.
-std::vector<std::string> ReadTickedPlugins(const forms::ListView& view, forms::ListBox& files,
-                                           forms::ListBox& folders, forms::ListBox& registry);
+// first), as the builder reads them.
+PluginsRead ReadTickedPlugins(const forms::ListView& view, forms::ListBox& files, forms::ListBox& folders,
+                              forms::ListBox& registry);
 
 // The lines of the selection file that name something, read whatever saved it (a line the code
 // page cannot spell is read in its own letters, and names no plug-in); none unless it was Read.
@@ -138,8 +140,8 @@ void LoadScratchLists(const forms::ListBox& scratchFiles, const forms::ListBox& 
                       const forms::ListBox& scratchRegistry, forms::ListBox& files, forms::ListBox& folders,
                       forms::ListBox& masks, forms::ListBox& flags, forms::ListBox& registry);
 
-// The lists a plug-in pass walks, as LoadWorkLists filled them, and the scratch list of its
-// registry enumerations.
+// The lists a plug-in pass walks, as LoadWorkLists filled them, the scratch list of its registry
+// enumerations, and the entries of the "files" sections it refuses (PluginsRead::refused).
 struct PassLists {
   const forms::ListBox& files;
   const forms::ListBox& folders;
@@ -147,10 +149,12 @@ struct PassLists {
   const forms::ListBox& flags;
   const forms::ListBox& registry;
   forms::ListBox& scratch;
+  const std::vector<std::string>& refused;
 };
 // The plug-in pass of a run over the loaded entries: the test pass lists and counts them, the
 // erase pass erases them (files overwritten first with secure erasing on). Each item gets its row
-// and its count through the run; last, every plug-in row of the status list is marked.
+// and its count through the run; each refused entry a row that ends in "<FAILED>", in both passes
+// alike, and no count; last, every plug-in row of the status list is marked.
 void PluginPass(RunContext& run, const PassLists& lists, bool erase);
 
 // One rewrite of the selection and work-list files at a time. The main window's runs and the

@@ -2,8 +2,9 @@
 // pass) or erased (erase pass) after the built-in categories. The engine erases exactly what a
 // selected plug-in names: files (one by one, or every match of a pattern in one folder), the files
 // of a folder (and of its sub-folders), registry keys with their sub-keys, and values. Folders
-// themselves stay, and so do the system's own registry keys (shared/systemkeys.h): a plug-in that
-// names one is told in both passes that it stays.
+// themselves stay, and so do the system's own folders and registry keys (shared/systemfolders.h,
+// shared/systemkeys.h): an entry that would take one whole, or that names a path the runs do not
+// take as written, is told in both passes that it stays.
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -89,6 +90,13 @@ void PluginPass(RunContext& run, const PassLists& lists, bool erase) {
   int64_t files = 0;
   uint64_t bytes = 0;
 
+  // An entry no pass walks, said in both: what it names stays, and nothing of it is counted.
+  auto refused = [&](const std::string& entry) { run.AddDetailRow(kFileRow + entry + RunContext::RowEnd(false, " ")); };
+  for (const std::string& entry : std::vector<std::string>(lists.refused)) {
+    rt::YieldIfDue();
+    refused(entry);
+  }
+
   // One listed file: its row and its size; in the erase pass it goes, read-only, hidden or system
   // as it may be (a file that stays gets its own attributes back). The test pass changes nothing
   // of it. A path that names no file (it is not there, or is a folder) has nothing to erase: no
@@ -119,11 +127,14 @@ void PluginPass(RunContext& run, const PassLists& lists, bool erase) {
     // entry counts as one file when it erased any of them, with the bytes of those it erased; its
     // row fails when one stays.
     rt::YieldIfDue();
+    if (!root.Identity().Known()) continue;  // no folder there: nothing to list, erase or count
     const std::string resolved = rt::ResolvedFolderPath(root);
     std::string checked;
     if (resolved.empty() || !ParseFileEntry("file=" + rt::JoinPath(resolved, name) + ",0", checked) ||
-        TakesSystemFolder(root, name, false))
+        TakesSystemFolder(root, name, false)) {
+      refused(entry);
       continue;
+    }
     std::vector<rt::FileEntry> matches;
     rt::ListFolder(folder, name, rt::ListWhat::Files, matches);
     if (matches.empty()) continue;  // nothing matches: nothing to list, erase or count
@@ -149,15 +160,21 @@ void PluginPass(RunContext& run, const PassLists& lists, bool erase) {
   for (size_t i = 0; i < folders.size() && i < masks.size() && i < flags.size(); ++i) {
     rt::YieldIfDue();
     FolderEntry e{folders[i], masks[i], flags[i]};
-    if (!IsValidFolderEntry(e)) continue;
+    if (!IsValidFolderEntry(e)) {
+      refused(e.folder + e.mask);
+      continue;
+    }
     // The folder is resolved once, and what it resolved to is checked and walked: a folder swapped
     // for a link after the check leads the walk nowhere outside it.
     const rt::WalkRoot root(e.folder);
+    if (!root.Identity().Known()) continue;  // no folder there: nothing to list, erase or count
     const std::string resolved = rt::ResolvedFolderPath(root);
-    if (resolved.empty() || !rt::FolderExists(resolved) ||
-        !IsValidFolderEntry(FolderEntry{rt::JoinPath(resolved, ""), e.mask, e.flag}) ||
-        TakesSystemFolder(root, e.mask, e.flag == "1"))
+    if (resolved.empty() || !IsValidFolderEntry(FolderEntry{rt::JoinPath(resolved, ""), e.mask, e.flag}) ||
+        TakesSystemFolder(root, e.mask, e.flag == "1")) {
+      refused(e.folder + e.mask);
       continue;
+    }
+    if (!rt::FolderExists(resolved)) continue;
     std::vector<rt::FileEntry> own;
     rt::ListFolder(e.folder, e.mask, rt::ListWhat::Files, own);
     for (const auto& f : own) {
@@ -193,8 +210,9 @@ void PluginPass(RunContext& run, const PassLists& lists, bool erase) {
     rt::YieldIfDue();
     RegistryEntry r;
     if (!ParseRegistryEntry(line, r)) continue;
-    if (r.wholeRoot) {  // a hive is never erased whole
-      run.AddDetailRow(kRegistryRow + r.root + "\\" + RunContext::RowEnd(false, " "));
+    if (RefusesRegistryEntry(r)) {  // a hive or a system key is never erased whole, nor emptied
+      run.AddDetailRow(r.action == '1' ? RegistryRow(r.root, r.parentPath, r.keyName, false)
+                                       : RegistryRow(r.root, r.keyPath, "", false));
       continue;
     }
     if (r.action == '1') {

@@ -7,6 +7,7 @@
 #include "runtime/seams.h"
 #include "runtime/text.h"
 #include "shared/language.h"
+#include "shared/pluginentries.h"
 #include "shared/pluginfile.h"
 
 forms::DefaultInstance<PathEntryDialog>& PathEntry() {
@@ -124,6 +125,7 @@ PathEntryDialog::PathEntryDialog()
   Dir1.Change = [this] { Dir1_Change(); };
   Dir1.Unopened = [this] { Dir1_Unopened(); };
   Text1.Change = [this] { Text1_Change(); };
+  Text2.Change = [this] { Text2_Change(); };
   File1.Click = [this] { File1_Click(); };
   Command3.Click = [this] { Command3_Click(); };
   Command4.Click = [this] { Command4_Click(); };
@@ -184,6 +186,20 @@ void PathEntryDialog::Text1_Change() {
   if (Text1.Spelled()) File1.SetPattern(rt::Trim(Text1.Text()));
 }
 
+// A path edited after a Select is the user's own: Add forms it as a typed one. Kept as the Select
+// put it, the Select's kind would name what the user did not type (a folder's prefix over a file
+// name, say, which erases every file of that name below the folder).
+void PathEntryDialog::Text2_Change() {
+  if (Text4.Text() != "0" && Text2.WideText() != selected_) Text4.SetText("0");
+}
+
+// The entry box holds what a Select made, of its kind.
+void PathEntryDialog::Selected(const std::string& path, const char* kind) {
+  Text2.SetText(path);
+  selected_ = Text2.WideText();
+  Text4.SetText(kind);
+}
+
 void PathEntryDialog::File1_Click() {
   if (File1.ListIndex() >= 0) Text3.SetText(rt::NumberText(File1.ListIndex()));
 }
@@ -202,8 +218,7 @@ void PathEntryDialog::Command3_Click() {
     Unspellable(path);
     return;
   }
-  Text2.SetText(path);
-  Text4.SetText("2");
+  Selected(path, "2");
 }
 
 void PathEntryDialog::Command4_Click() {
@@ -222,8 +237,7 @@ void PathEntryDialog::Command4_Click() {
     Unspellable(Dir1.Path());
     return;
   }
-  Text2.SetText(Below(Dir1.Path(), wildcard));
-  Text4.SetText("1");
+  Selected(Below(Dir1.Path(), wildcard), "1");
 }
 
 void PathEntryDialog::WildcardRefused() {
@@ -288,8 +302,33 @@ void PathEntryDialog::Command2_Click() {
   if (kind == "1") line = "folder=" + path;
   else if (kind == "2") line = "file=" + path;
   else if (!TypedEntry(path, line)) return;
-  PluginEditor()->List1.AddItem(line + "," + (Check1.Value() == forms::CheckBox::kChecked ? "1" : "0"));
+  line += Check1.Value() == forms::CheckBox::kChecked ? ",1" : ",0";
+  if (!RunsTake(line)) return;
+  PluginEditor()->List1.AddItem(line);
   Unload();
+}
+
+// True when the runs take the line as the entry it is: one they would refuse is not added, and
+// the user hears why.
+bool PathEntryDialog::RunsTake(const std::string& line) {
+  std::string file, refused;
+  plugins::FolderEntry folder;
+  switch (plugins::ReadFilesLine(line, file, folder, refused)) {
+    case plugins::FilesLine::File:
+    case plugins::FilesLine::Folder: return true;
+    case plugins::FilesLine::SystemFolder:
+      Notice(Lang.Or("226", "The runs never erase a drive, the Windows folder, a Program Files folder or a profile "
+                            "folder as a whole: choose a folder below it, or a wildcard such as *.tmp without "
+                            "Include SubFolders. Nothing was added:") +
+             "\r\n" + refused);
+      return false;
+    default:
+      Notice(Lang.Or("227", "The runs do not take this path as it is written: a file, or the files of a folder, named "
+                            "by the full path, with no part that is . or .., no doubled \\, no name ending in a dot "
+                            "or a blank, and no device such as CON. Nothing was added:") +
+             "\r\n" + (refused.empty() ? line : refused));
+      return false;
+  }
 }
 
 void PathEntryDialog::command1_Click() { Unload(); }

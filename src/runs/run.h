@@ -81,9 +81,10 @@ class Run final : public RunContext {
   // Which row of the status list shows which category ("0".."24"); 0 when it has none.
   int StatusRowOf(const std::string& code) const;
   int FirstPluginRow() const { return firstPluginRow_; }
-  // The plug-ins whose entries the plug-in pass walks (their rows' texts in the plug-in list), as
-  // the plug-in steps found them; none until they say so. A plug-in row of the status list that
-  // names none of them did not run: the end of the pass marks it "Failed", never "Done".
+  // The plug-ins whose every entry the plug-in pass walks (their rows' texts in the plug-in list),
+  // as the plug-in steps found them; none until they say so. A plug-in row of the status list that
+  // names none of them did not run, or not whole (an entry of it the passes refuse): the end of
+  // the pass marks it "Failed", never "Done".
   void PluginsReady(std::vector<std::string> names) { pluginsReady_ = std::move(names); }
 
   // RunContext

@@ -186,6 +186,24 @@ LONG DeleteKeyTree(HKEY root, const std::string& path) { return TreeWalk(root, p
 
 LONG CheckKeyTree(HKEY root, const std::string& path) { return TreeWalk(root, path, false); }
 
+bool IsSystemKeyAt(HKEY root, const std::string& path, bool throughLinks) {
+  if (IsSystemKey(root, path)) return true;
+  if (!IsPredefinedRoot(root)) return false;
+  const std::wstring wide = rt::ToWide(path);
+  // Opened for what a listing of its values or of its sub-keys asks: either may be granted alone.
+  for (REGSAM access : {REGSAM(KEY_QUERY_VALUE), REGSAM(KEY_ENUMERATE_SUB_KEYS)}) {
+    HKEY key = nullptr;
+    LONG r = RegOpenKeyExW(root, wide.c_str(), throughLinks ? 0 : REG_OPTION_OPEN_LINK, access, &key);
+    if (r == ERROR_SUCCESS) {
+      const bool system = IsSystemKeyName(OpenedKeyName(key));
+      RegCloseKey(key);
+      return system;
+    }
+    if (r == ERROR_FILE_NOT_FOUND) break;
+  }
+  return false;
+}
+
 LONG QueryWholeWide(HKEY key, const std::wstring& name, DWORD& type, std::string& data) {
   return QueryGrowing(
       [&](DWORD& t, BYTE* buffer, DWORD& size) { return RegQueryValueExW(key, name.c_str(), nullptr, &t, buffer, &size); },

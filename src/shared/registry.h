@@ -45,6 +45,11 @@ LONG DeleteKeyTree(HKEY root, const std::string& path);
 // erase may still meet what a look cannot tell), ERROR_FILE_NOT_FOUND when there is no such key,
 // otherwise the first error met.
 LONG CheckKeyTree(HKEY root, const std::string& path);
+// True when the key is one of the system's own keys (shared/systemkeys.h): by the name given, or
+// by the name the system gives the key once opened, as itself (a link as the link), or with
+// `throughLinks` as a listing of its sub-keys or values opens it (a link at its end followed too).
+// A key that is not there, or cannot be opened, is known by its name alone.
+bool IsSystemKeyAt(HKEY root, const std::string& path, bool throughLinks);
 
 // Reads one value's data whole, however long it is (and if it grows between the calls).
 LONG QueryWhole(HKEY key, const char* name, DWORD& type, std::string& data);

@@ -10,6 +10,7 @@
 #include "fixture.h"
 #include "forms/forms.h"
 #include "runtime/files.h"
+#include "shared/registry.h"
 #include "shared/systemfolders.h"
 #include "support/scratch.h"
 #include "systemfolders.h"
@@ -167,10 +168,11 @@ TEST(Entries, RegistryLinesNameARootAKeyAndAnAction) {
       {"  HKEY_CURRENT_USER\\Software\\X,1  ", true, "HKCU", "Software\\X", '1', "", "Software", "X"},
       {"HKEY_CURRENT_USER\\Software\\Example,4", false},
       {"HKEY_CURRENT_USER\\Software\\Example,,4", false},
-      // A hive's root as the key (or the key whose sub-keys go): taken, for the passes to refuse.
+      // A hive's root as the key (or the key whose sub-keys or values go): taken, for the passes
+      // to refuse.
       {"HKEY_CURRENT_USER\\,1", true, "HKCU", "", '1', "", "", ""},
       {"HKEY_LOCAL_MACHINE,2", true, "HKLM", "", '2', "", "", ""},
-      {"HKEY_CURRENT_USER\\,3", false},
+      {"HKEY_CURRENT_USER\\,3", true, "HKCU", "", '3', "", "", ""},
       {"HKEY_CURRENT_USER,v,4", false},
       {"HKEY_CURRENT_USERS\\Software,1", false},
       {"HKCU\\Software\\X,1", false},
@@ -196,6 +198,43 @@ TEST(Entries, RegistryLinesNameARootAKeyAndAnAction) {
   }
 }
 
+// The registry entries no pass carries out: a system key erased or emptied, by its name or by the
+// key a link leads to; one value of it, a key below it that the guard does not name, and a link
+// that goes as itself are carried out.
+TEST(Entries, TheRegistryEntriesNoPassCarriesOut) {
+  // Taken away by the program's own walk, which never follows a link.
+  reg::DeleteKeyTree(HKEY_CURRENT_USER, "Software\\VelkEngine");
+  ASSERT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, "Software\\VelkEngine\\Tool\\Sub", "v", REG_SZ, "1", 2), ERROR_SUCCESS);
+  {
+    ts::RegistryLink soft(HKEY_CURRENT_USER, "Software\\VelkEngine\\Soft", HKEY_CURRENT_USER, "Software");
+    const std::string link = "HKEY_CURRENT_USER\\Software\\VelkEngine\\Soft";
+    struct Case {
+      std::string line;
+      bool refused;
+    } cases[] = {
+        {"HKEY_CURRENT_USER\\Software,1", true},
+        {"HKEY_CURRENT_USER\\Software,2", true},
+        {"hkey_current_user\\software\\MICROSOFT\\Windows\\CurrentVersion\\Run,3", true},
+        {"HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services,2", true},
+        {"HKEY_CURRENT_USER\\,3", true},
+        {link + ",2", true},
+        {link + ",3", true},
+        {link + "\\Microsoft\\Windows,2", true},
+        {"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run,VelkEngine,4", false},
+        {"HKEY_CURRENT_USER\\Software\\VelkEngine\\Tool,2", false},
+        {"HKEY_CURRENT_USER\\Software\\VelkEngine\\Tool,3", false},
+        {"HKEY_CURRENT_USER\\Software\\VelkEngine\\Missing,2", false},
+        {link + ",1", false},  // the link goes as the link
+    };
+    for (const Case& c : cases) {
+      plugins::RegistryEntry r;
+      ASSERT_TRUE(plugins::ParseRegistryEntry(c.line, r)) << c.line;
+      EXPECT_EQ(plugins::RefusesRegistryEntry(r), c.refused) << c.line;
+    }
+  }
+  EXPECT_EQ(reg::DeleteKeyTree(HKEY_CURRENT_USER, "Software\\VelkEngine"), ERROR_SUCCESS);
+}
+
 TEST(Entries, APluginFileGivesOnlyItsWellFormedEntries) {
   std::string p = ts::Scratch() + "\\x.vk";
   ts::WriteFile(p,
@@ -217,6 +256,9 @@ TEST(Entries, APluginFileGivesOnlyItsWellFormedEntries) {
   EXPECT_EQ(items.folders[0].folder, "C:\\temp\\");
   EXPECT_EQ(items.folders[0].mask, "*.tmp");
   EXPECT_EQ(items.registry, (Lines{"HKEY_CURRENT_USER\\Software\\X,3", "HKEY_LOCAL_MACHINE\\Software\\Y,Value,4"}));
+  // The entries the runs refuse are kept apart, to be said; the lines that are no entry are not.
+  EXPECT_EQ(items.refused, (Lines{"relative.txt", "C:\\temp\\"}));
+  EXPECT_EQ(items.registryRefused, 0);
 
   // A line longer than any plug-in holds: the file is not read in part, it gives nothing at all.
   ts::WriteFile(p, "T\r\nP\r\nD\r\nfiles\r\nfile=C:\\a.txt,0\r\n" + std::string(70000, ' ') + "\r\nfile=C:\\b.txt,0\r\n"

@@ -287,6 +287,11 @@ TEST_F(Passes, ANameTheCodePageCannotSpellIsNeverTakenForItsLookAlike) {
 // one through a link: both passes say they stay, and nothing of them goes.
 TEST_F(Passes, NoPassErasesOneOfTheSystemsOwnKeys) {
   ts::RegistryLink machine(HKEY_CURRENT_USER, "Software\\VelkPlug\\Machine", HKEY_LOCAL_MACHINE, "Software");
+  // A program's start-up value that an emptied Run key would lose, and a value of the machine's
+  // Microsoft key.
+  const char* kRun = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+  mw::SetUserValue(kRun, "VelkPlugStarts", "x.exe");
+  ASSERT_EQ(RegSetKeyValueA(HKEY_LOCAL_MACHINE, "Software\\Microsoft", "VelkPlugValue", REG_SZ, "1", 2), ERROR_SUCCESS);
   struct Case {
     HKEY root;
     const char* path;  // the key
@@ -307,9 +312,18 @@ TEST_F(Passes, NoPassErasesOneOfTheSystemsOwnKeys) {
       {HKEY_CLASSES_ROOT, "CLSID", "HKEY_CLASSES_ROOT\\CLSID,1", "HKCR\\CLSID"},
       {HKEY_LOCAL_MACHINE, "Software\\Microsoft", "HKEY_CURRENT_USER\\Software\\VelkPlug\\Machine\\Microsoft,1",
        "HKCU\\Software\\VelkPlug\\Machine\\Microsoft"},
-      // A hive's root, as the key or as the key whose sub-keys go.
+      // A hive's root, as the key or as the key whose sub-keys or values go.
       {HKEY_CURRENT_USER, "", "HKEY_CURRENT_USER\\,1", "HKCU\\"},
       {HKEY_LOCAL_MACHINE, "", "HKEY_LOCAL_MACHINE,2", "HKLM\\"},
+      {HKEY_CURRENT_USER, "", "HKEY_CURRENT_USER\\,3", "HKCU\\"},
+      // Every sub-key or every value of a system key: the key emptied is the key erased.
+      {HKEY_CURRENT_USER, "Software", "HKEY_CURRENT_USER\\Software,2", "HKCU\\Software\\"},
+      {HKEY_CURRENT_USER, kRun, "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run,3",
+       "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run\\"},
+      {HKEY_LOCAL_MACHINE, "Software", "HKEY_CURRENT_USER\\Software\\VelkPlug\\Machine,2",
+       "HKCU\\Software\\VelkPlug\\Machine\\"},
+      {HKEY_LOCAL_MACHINE, "Software\\Microsoft", "HKEY_CURRENT_USER\\Software\\VelkPlug\\Machine\\Microsoft,3",
+       "HKCU\\Software\\VelkPlug\\Machine\\Microsoft\\"},
   };
   Rows lines, rows;
   for (const Case& c : cases) {
@@ -343,6 +357,10 @@ TEST_F(Passes, NoPassErasesOneOfTheSystemsOwnKeys) {
   EXPECT_EQ(f.txtregcount.Text(), "0");
   EXPECT_EQ(sizes(), before);
   EXPECT_TRUE(machine.Exists());
+  EXPECT_TRUE(mw::UserValueExists(kRun, "VelkPlugStarts"));
+  EXPECT_EQ(f.View100.SubItem(1, 1), "Failed");
+  RegDeleteKeyValueA(HKEY_CURRENT_USER, kRun, "VelkPlugStarts");
+  RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, "Software\\Microsoft", "VelkPlugValue");
 }
 
 // The bytes a file holds now, read through a handle the test opened before (its name may be gone).
@@ -469,8 +487,9 @@ TEST_F(Passes, TheTestPassChangesNoAttributeTheErasePassTakesEveryFile) {
 }
 
 // A downloaded plug-in that names a drive, the Windows folder, a Program Files folder or the
-// profile folder as a whole erases nothing there, whichever way it writes the folder; an entry below
-// them is erased as usual. The decoys carry a name of their own, so a fault could cost nothing else.
+// profile folder as a whole erases nothing there, whichever way it writes the folder, and both
+// passes say so; an entry below them is erased as usual. The decoys carry a name of their own, so a
+// fault could cost nothing else.
 TEST_F(Passes, NoPassTakesASystemFolderAsAWhole) {
   const pe::SystemFolders s;
   const std::string &windows = s.windows, &programFiles = s.programFiles, &profile = s.profile;
@@ -483,28 +502,69 @@ TEST_F(Passes, NoPassTakesASystemFolderAsAWhole) {
   decoys.push_back(File("below-the-root\\a.velkdecoy", "decoy"));  // C:\ is above it
   std::string below = File("below\\b.velkdecoy");
   ts::HostLink(windows, root + "\\windows link");
-  Rows entries;
+  Rows entries, rows;
   for (const std::string& system : {std::string("C:"), windows, programFiles, s.programFilesShort, profile,
-                                    root + "\\windows link"})
+                                    root + "\\windows link"}) {
     entries.push_back("folder=" + system + "\\*.velkdecoy,1");
+    rows.push_back("Plug In Application Files = " + system + "\\*.velkdecoy <FAILED>");
+  }
   entries.push_back("folder=" + root + "\\below\\*.velkdecoy,1");
+  rows.push_back("Plug In Application Files = " + below + " <OK>");
   Plugin("whole", entries, {});
   Select("whole\r\n");
   Form1& f = Main();
   f.Load();
   f.chameleonButton5_Click();
-  EXPECT_EQ(mw::DetailRows(f), (Rows{"Plug In Application Files = " + below + " <OK>"}));
+  EXPECT_EQ(mw::DetailRows(f), rows);
   for (const std::string& d : decoys) EXPECT_EQ(ts::ReadFile(d), "decoy") << d;
   EXPECT_FALSE(ts::Exists(below));
+  EXPECT_EQ(f.View100.SubItem(1, 1), "Failed");
 
   // Nor their own files, all of them, in a test pass.
-  Plugin("whole", {"folder=C:\\*.*,0", "folder=" + windows + "\\*.*,0", "folder=" + profile + "\\*,0",
-                   "file=" + programFiles + "\\*.*,0", "folder=" + root + "\\windows link\\*.*,0"},
+  rows.clear();
+  entries = {"C:\\*.*", windows + "\\*.*", profile + "\\*", programFiles + "\\*.*", root + "\\windows link\\*.*"};
+  for (const std::string& e : entries) rows.push_back("Plug In Application Files = " + e + " <FAILED>");
+  Plugin("whole", {"folder=" + entries[0] + ",0", "folder=" + entries[1] + ",0", "folder=" + entries[2] + ",0",
+                   "file=" + entries[3] + ",0", "folder=" + entries[4] + ",0"},
          {});
   f.chameleonButton6_Click();
-  EXPECT_TRUE(mw::DetailRows(f).empty());
+  EXPECT_EQ(mw::DetailRows(f), rows);
   ts::HostUnlink(root + "\\windows link");
   for (const std::string& d : decoys) rt::DeleteTree(rt::ParentFolder(d));
+}
+
+// An entry no pass walks (a "." or ".." part, a drive's root, a path that is not a full one) is
+// said in both passes, with nothing counted, and its plug-in's row fails while its other entries
+// go; a plug-in whose every entry is walked is done.
+TEST_F(Passes, AnEntryThePassesRefuseIsSaidInBothAndItsPluginFails) {
+  const std::string data = File("fx\\walked.tmp");
+  const Rows kept = {File("fx\\Data\\a.log"), File("fx\\Data\\sub\\b.log")};
+  Rows refused = {root + "\\fx\\Data\\..\\Data\\*.log", "C:\\*.*", root + "\\fx\\.\\Data\\sub\\b.log",
+                  "relative.log", root + "\\fx\\Data\\\\*.log"};
+  Plugin("refusing", {"folder=" + refused[0] + ",0", "folder=" + refused[1] + ",0", "file=" + refused[2] + ",0",
+                      "file=" + refused[3] + ",1", "folder=" + refused[4] + ",1", "file=" + data + ",0"},
+         {});
+  const std::string fine = File("fine.tmp");
+  Plugin("fine", {"file=" + fine + ",0"}, {});
+  Select("fine\r\nrefusing\r\n");
+  Form1& f = Main();
+  f.Load();
+  for (bool erase : {false, true}) {
+    SCOPED_TRACE(erase ? "erase run" : "test run");
+    erase ? f.chameleonButton5_Click() : f.chameleonButton6_Click();
+    Rows rows;
+    for (const std::string& r : refused) rows.push_back("Plug In Application Files = " + r + " <FAILED>");
+    rows.push_back("Plug In Application Files = " + fine + " <OK>");
+    rows.push_back("Plug In Application Files = " + data + " <OK>");
+    EXPECT_EQ(mw::DetailRows(f), rows);
+    EXPECT_EQ(f.txtfilecount.Text(), "2");
+    ASSERT_EQ(f.View100.Count(), 2);
+    EXPECT_EQ(f.View100.Text(1) + "|" + f.View100.SubItem(1, 1), "fine|Done");
+    EXPECT_EQ(f.View100.Text(2) + "|" + f.View100.SubItem(2, 1), "refusing|Failed");
+  }
+  EXPECT_FALSE(ts::Exists(data));
+  EXPECT_FALSE(ts::Exists(fine));
+  for (const std::string& k : kept) EXPECT_EQ(ts::ReadFile(k), "content") << k;
 }
 
 TEST_F(Passes, NoOverwriteOfAMissingFileADeviceOrALink) {
@@ -521,7 +581,9 @@ TEST_F(Passes, NoOverwriteOfAMissingFileADeviceOrALink) {
   f.chameleonButton5_Click();
   EXPECT_FALSE(ts::Exists(root + "\\missing.txt"));  // nothing was created
   EXPECT_EQ(ts::ReadFile(outside), "precious");
-  EXPECT_EQ(mw::DetailRows(f), (Rows{"Plug In Application Files = " + link + " <FAILED>"}));
+  // The device is no file a plug-in may name: both passes say it stays, before the walk.
+  EXPECT_EQ(mw::DetailRows(f), (Rows{"Plug In Application Files = C:\\velk-tests\\nul.txt <FAILED>",
+                                     "Plug In Application Files = " + link + " <FAILED>"}));
   rt::DeleteTree("C:\\velk-tests\\outside");
 }
 
@@ -572,7 +634,7 @@ TEST_F(Passes, AFolderSwappedForALinkAfterTheSearchErasesNothingOutside) {
 
 // A folder entry's folder swapped for a link to a system folder after the work lists were checked,
 // the moment before its walk resolves its root (another program acting between the two): the walk
-// is checked by what its root resolved to, so it takes nothing there and writes no row.
+// is checked by what its root resolved to, so it takes nothing there, and its row says so.
 TEST_F(Passes, AFolderSwappedForALinkBetweenItsCheckAndItsWalkErasesNothingThere) {
   // The Windows folder as the settings name it: a system folder of the test's own.
   const char* key = "Software\\Microsoft\\Windows\\CurrentVersion";
@@ -596,7 +658,7 @@ TEST_F(Passes, AFolderSwappedForALinkBetweenItsCheckAndItsWalkErasesNothingThere
     EXPECT_TRUE(swap.Ran());
   }
   EXPECT_EQ(ts::ReadFile(windows + "\\a.velkdecoy"), "decoy");
-  EXPECT_TRUE(mw::DetailRows(f).empty());
+  EXPECT_EQ(mw::DetailRows(f), (Rows{"Plug In Application Files = " + root + "\\swapped\\*.velkdecoy <FAILED>"}));
   ts::HostUnlink(root + "\\swapped");
   if (had)
     WriteRegString(HKEY_LOCAL_MACHINE, key, "systemroot", saved);
@@ -721,7 +783,7 @@ TEST_F(Passes, HandEditedWorkListsAreCheckedAgain) {
   // Someone edits the work lists after the build: the loader checks every entry again.
   rt::WriteLinesReplacing(plugins::FileListFile(), {"relative.tmp", "\\\\.\\PhysicalDrive0", a, "C:\\x\\con"});
   rt::WriteLinesReplacing(plugins::FolderListFile(), {"C:\\", "*.*", "7", root + "\\f\\", "*.tmp", "0", "C:\\"});
-  rt::WriteLinesReplacing(plugins::RegistryListFile(), {"HKEY_CURRENT_USER\\,3", "nonsense", "HKEY_CURRENT_USER\\Software\\VelkPlug\\X,1"});
+  rt::WriteLinesReplacing(plugins::RegistryListFile(), {"HKEY_CURRENT_USER\\Software,9", "nonsense", "HKEY_CURRENT_USER\\Software\\VelkPlug\\X,1"});
   f.Command3_Click();
   EXPECT_EQ(f.List7.Items(), (Rows{a}));
   EXPECT_EQ(f.List8.Items(), (Rows{root + "\\f\\"}));

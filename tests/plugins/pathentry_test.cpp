@@ -2,8 +2,11 @@
 // folder, a drive root, a typed path and no selection, and its messages.
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
+
 #include "fixture.h"
 #include "runtime/files.h"
+#include "runtime/text.h"
 
 namespace {
 
@@ -122,12 +125,28 @@ TEST_F(PathEntryTest, TheLinesForAFileAFolderAndATypedPath) {
          d.Command4.PerformClick();
        },
        "folder=" + data + "\\*.tmp,1"},
-      {"a folder edited into a file path stays a folder line",
+      // A path edited after a Select is the user's own, formed as a typed one: never the Select's
+      // prefix over a name it does not fit.
+      {"a folder edited into a file's path is a file line",
        [&](PathEntryDialog& d) {
          d.Command4.PerformClick();
          d.Text2.SetText(data + "\\b.log");
        },
-       "folder=" + data + "\\b.log,0"},
+       "file=" + data + "\\b.log,0"},
+      {"a folder typed over Select Folder's text is that folder's files",
+       [&](PathEntryDialog& d) {
+         d.Command4.PerformClick();
+         d.Check1.SetValue(1);
+         d.Text2.SetText(data + "\\sub");
+       },
+       "folder=" + data + "\\sub\\*.*,1"},
+      {"a file edited into a folder that is there",
+       [&](PathEntryDialog& d) {
+         Select(d, "c.tmp");
+         d.Command3.PerformClick();
+         d.Text2.SetText(data + "\\other");
+       },
+       "folder=" + data + "\\other\\*.*,0"},
       // A path typed by hand gets the form the runs take.
       {"a file path typed by hand, blanks around it",
        [&](PathEntryDialog& d) { d.Text2.SetText("   C:\\My Files\\list.txt  "); },
@@ -146,12 +165,13 @@ TEST_F(PathEntryTest, TheLinesForAFileAFolderAndATypedPath) {
        "folder=" + data + "\\sub\\*.*,1"},
       {"a name with a wildcard", [&](PathEntryDialog& d) { d.Text2.SetText("C:\\Temp\\*.tmp"); },
        "folder=C:\\Temp\\*.tmp,0"},
-      {"a drive root's folder",
+      {"a drive root's files of a pattern",
        [&](PathEntryDialog& d) {
          ASSERT_TRUE(d.Dir1.SetPath("C:\\"));
+         d.Text1.SetText("*.log");
          d.Command4.PerformClick();
        },
-       "folder=C:\\*.*,0"},
+       "folder=C:\\*.log,0"},
       {"a line break typed into the entry box goes",
        [&](PathEntryDialog& d) { d.Text2.SetText("C:\\My Files\r\n\\list.txt\r"); },
        "file=C:\\My Files\\list.txt,0"},
@@ -222,6 +242,96 @@ TEST_F(PathEntryTest, ATypedPathTheRunsCannotTakeIsRefused) {
     EXPECT_TRUE(Entries().empty());
     d.command1.PerformClick();
   }
+}
+
+// An entry the runs would refuse, however it is spelled, is never added: Add says why, and the
+// dialog stays open with what it holds. What lies below the system's folders, or a narrow pattern
+// of their own files, is added.
+TEST_F(PathEntryTest, AnEntryTheRunsRefuseIsRefusedAtAdd) {
+  const std::string systemFolder = "The runs never erase a drive, the Windows folder, a Program Files folder or a "
+                                   "profile folder as a whole: choose a folder below it, or a wildcard such as *.tmp "
+                                   "without Include SubFolders. Nothing was added:\r\n";
+  const std::string badPath = "The runs do not take this path as it is written: a file, or the files of a folder, "
+                              "named by the full path, with no part that is . or .., no doubled \\, no name ending "
+                              "in a dot or a blank, and no device such as CON. Nothing was added:\r\n";
+  char buf[MAX_PATH] = "";
+  GetWindowsDirectoryA(buf, MAX_PATH);
+  const std::string windows = buf;
+  SHGetFolderPathA(nullptr, CSIDL_PROGRAM_FILES, nullptr, SHGFP_TYPE_CURRENT, buf);
+  std::string programFiles = buf;
+  GetShortPathNameA(programFiles.c_str(), buf, MAX_PATH);
+  const std::string programFilesShort = buf;
+  ASSERT_NE(programFilesShort, programFiles);
+  struct Case {
+    std::string what;
+    std::function<void(PathEntryDialog&)> steps;
+    std::string notice;  // "" when the line is added
+  } cases[] = {
+      {"Select Folder at a drive's root",
+       [&](PathEntryDialog& d) {
+         ASSERT_TRUE(d.Dir1.SetPath("C:\\"));
+         d.Command4.PerformClick();
+       },
+       systemFolder + "C:\\*.*"},
+      {"Select Folder in the Windows folder, sub-folders ticked",
+       [&](PathEntryDialog& d) {
+         ASSERT_TRUE(d.Dir1.SetPath(windows));
+         d.Text1.SetText("*.log");
+         d.Check1.SetValue(1);
+         d.Command4.PerformClick();
+       },
+       systemFolder + windows + "\\*.log"},
+      {"the Windows folder typed in capitals with its closing \\",
+       [&](PathEntryDialog& d) { d.Text2.SetText(rt::UCase(windows) + "\\"); }, systemFolder + rt::UCase(windows) + "\\*.*"},
+      {"Program Files typed by its short name",
+       [&](PathEntryDialog& d) { d.Text2.SetText(programFilesShort); }, systemFolder + programFilesShort + "\\*.*"},
+      {"a drive typed with a pattern",
+       [&](PathEntryDialog& d) { d.Text2.SetText("C:\\*"); }, systemFolder + "C:\\*"},
+      {"a \"..\" part typed over Select Folder's text",
+       [&](PathEntryDialog& d) {
+         d.Command4.PerformClick();
+         d.Text2.SetText(data + "\\sub\\..\\sub\\*.tmp");
+       },
+       badPath + data + "\\sub\\..\\sub\\*.tmp"},
+      {"a \".\" part", [&](PathEntryDialog& d) { d.Text2.SetText(data + "\\.\\a.tmp"); }, badPath + data + "\\.\\a.tmp"},
+      {"a doubled \\", [&](PathEntryDialog& d) { d.Text2.SetText(data + "\\\\a.tmp"); }, badPath + data + "\\\\a.tmp"},
+      {"a device", [&](PathEntryDialog& d) { d.Text2.SetText("C:\\Temp\\con"); }, badPath + "C:\\Temp\\con"},
+      {"the Windows folder's logs, without its sub-folders",
+       [&](PathEntryDialog& d) {
+         ASSERT_TRUE(d.Dir1.SetPath(windows));
+         d.Text1.SetText("*.log");
+         d.Command4.PerformClick();
+       },
+       ""},
+      {"a folder below Program Files, with its sub-folders",
+       [&](PathEntryDialog& d) {
+         d.Check1.SetValue(1);
+         d.Text2.SetText(programFiles + "\\Example\\");
+       },
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.clear();
+    PathEntryDialog& d = Open();
+    c.steps(d);
+    const std::string typed = d.Text2.Text();
+    const size_t before = Entries().size();
+    d.Command2.PerformClick();
+    if (c.notice.empty()) {
+      EXPECT_TRUE(boxes.empty());
+      EXPECT_FALSE(d.IsLoaded());
+      continue;
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, c.notice);
+    EXPECT_EQ(boxes[0].icon, static_cast<UINT>(MB_ICONEXCLAMATION));
+    EXPECT_TRUE(d.IsLoaded());
+    EXPECT_EQ(d.Text2.Text(), typed);
+    EXPECT_EQ(Entries().size(), before);
+    d.command1.PerformClick();
+  }
+  EXPECT_EQ(Entries(), (Lines{"folder=" + windows + "\\*.log,0", "folder=" + programFiles + "\\Example\\*.*,1"}));
 }
 
 // A name the code page cannot spell is listed with "?" in place of its letters: an entry made of it
@@ -328,8 +438,13 @@ TEST_F(PathEntryTest, SelectFileWithNoFileSelectedInTheListAsItStands) {
   ASSERT_TRUE(d.Dir1.SetPath("C:\\"));
   d.Command3.PerformClick();
   EXPECT_EQ(d.Text2.Text(), "C:\\");
+  // Such an entry names no file: the runs would skip it, so Add refuses it.
+  boxes.clear();
   d.Command2.PerformClick();
-  EXPECT_EQ(Entries(), (Lines{"file=C:\\,0"}));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text.substr(0, 47), "The runs do not take this path as it is written");
+  EXPECT_TRUE(d.IsLoaded());
+  EXPECT_TRUE(Entries().empty());
 }
 
 TEST_F(PathEntryTest, AddWithAnEmptyEntryBoxKeepsTheDialogOpen) {
