@@ -21,10 +21,10 @@ const char kHistoryRow[] = "Cleaning Internet History value: ";
 
 // The sub-keys of a branch ("" for the current user, else the user's key under HKEY_USERS): those
 // of its 6.0 key, or where that cannot be opened its 4.0 key, or its 5.0 key.
-std::vector<std::string> HistorySubKeys(const std::string& root, const std::string& branch, forms::ListBox& list) {
+std::vector<ListedName> HistorySubKeys(const std::string& root, const std::string& branch, forms::ListBox& list) {
   for (const char* key : {kKey60, kKey40, kKey50}) {
     std::string values;
-    if (fEnumKey(root, branch + key, values, list) == 0) return list.Items();
+    if (fEnumKey(root, branch + key, values, list) == 0) return ListedNames(list);
   }
   list.Clear();
   return {};
@@ -45,15 +45,20 @@ std::string UserBranch() {
 }
 
 // Each sub-key goes with what lies below it; the test routine says what that would come to, as far
-// as a look can tell.
+// as a look can tell. One whose name the code page cannot spell cannot be named to the deletion
+// (its spelling may name another key, under any of the three): it stays, and both routines say so.
 void InternetHistory(RunContext& run, const std::string& root, const std::string& branch, bool erase) {
-  for (const std::string& name : HistorySubKeys(root, branch, run.Lists().subKeys)) {
+  for (const ListedName& sub : HistorySubKeys(root, branch, run.Lists().subKeys)) {
     rt::YieldIfDue();
-    bool ok = true;
-    for (const char* key : {kKey40, kKey50, kKey60})
-      ok = rt::Gone(erase ? fDeleteKey(root, branch + key, name) : CheckDeleteKey(root, branch + key, name)) && ok;
+    bool ok = sub.spelled;
+    if (ok) {
+      for (const char* key : {kKey40, kKey50, kKey60}) {
+        const std::string below = branch + key;
+        ok = rt::Gone(erase ? fDeleteKey(root, below, sub.name) : CheckDeleteKey(root, below, sub.name)) && ok;
+      }
+    }
     if (ok) run.AddRegCount(1);
-    run.AddDetailRow(kHistoryRow + name + RunContext::RowEnd(ok, "  "));
+    run.AddDetailRow(kHistoryRow + sub.name + RunContext::RowEnd(ok, "  "));
   }
 }
 }  // namespace

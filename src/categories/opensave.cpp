@@ -2,6 +2,7 @@
 // user and of its sub-keys. The keys themselves stay.
 #include "categories/categories.h"
 #include "forms/forms.h"
+#include "runtime/files.h"
 #include "runtime/pump.h"
 #include "runtime/text.h"
 #include "shared/settings.h"
@@ -16,44 +17,50 @@ const char kValueRow[] = "Windows Open / Save Dialog History ";
 const char kSubValueRow[] = "Cleaning Registry key value: ";
 
 // The value names of a key (a second try when the first fails), as a copy the loop can walk.
-std::vector<std::string> ValueNames(const std::string& key, forms::ListBox& list) {
+std::vector<ListedName> ValueNames(const std::wstring& key, forms::ListBox& list) {
   std::string values;
   if (fEnumValueb("HKCU", key, values, list) != 0) {
     values.clear();
     fEnumValueb("HKCU", key, values, list);
   }
-  return list.Items();
+  return ListedNames(list);
 }
 
-std::vector<std::string> SubKeyNames(forms::ListBox& list) {
+std::vector<ListedName> SubKeyNames(forms::ListBox& list) {
   std::string values;
   if (fEnumKey("HKCU", kMainKey, values, list) != 0) {
     values.clear();
     fEnumKey("HKCU", kFallbackKey, values, list);
   }
-  return list.Items();
+  return ListedNames(list);
 }
 
 // The test routine lists and counts; the erase routine deletes each value first and counts
-// what went. The keys themselves stay.
+// what went. The keys themselves stay. Keys and values are listed and read by their letters; a
+// value whose name, or whose sub-key's name, the code page cannot spell cannot be named to the
+// deletion (its spelling may name another value): it stays, and both routines say so.
 void OpenSaveHistory(RunContext& run, bool erase) {
-  for (const std::string& name : ValueNames(kMainKey, run.Lists().values)) {
+  const std::wstring mainKey = rt::ToWide(kMainKey);
+  for (const ListedName& value : ValueNames(mainKey, run.Lists().values)) {
     rt::YieldIfDue();
-    bool ok = !erase || fDeleteValue("HKCU", kMainKey, name) == 0;
-    run.AddDetailRow(kValueRow + name + RunContext::RowEnd(ok, " "));
+    bool ok = value.spelled && (!erase || fDeleteValue("HKCU", kMainKey, value.name) == 0);
+    run.AddDetailRow(kValueRow + value.name + RunContext::RowEnd(ok, " "));
     if (ok) run.AddRegCount(1);
   }
-  for (const std::string& sub : SubKeyNames(run.Lists().subKeys)) {
+  for (const ListedName& sub : SubKeyNames(run.Lists().subKeys)) {
     rt::YieldIfDue();
-    std::string path = std::string(kMainKey) + "\\" + sub;
-    for (const std::string& name : ValueNames(path, run.Lists().values)) {
+    const std::wstring wide = mainKey + L"\\" + sub.wide;
+    const std::string path = std::string(kMainKey) + "\\" + sub.name;  // names the key when it is spelled
+    for (const ListedName& value : ValueNames(wide, run.Lists().values)) {
       rt::YieldIfDue();
-      std::string text;
-      ReadRegString(HKEY_CURRENT_USER, path, name, text);
-      bool ok = !erase || fDeleteValue("HKCU", path, name) == 0;  // a blank value goes all the same
-      if (rt::Trim(text).empty()) continue;
+      std::wstring text;
+      ReadRegStringWide(HKEY_CURRENT_USER, wide, value.wide, text);
+      const bool named = sub.spelled && value.spelled;
+      bool ok = named && (!erase || fDeleteValue("HKCU", path, value.name) == 0);  // a blank value goes all the same
+      const std::string shown = rt::ToAnsi(text);
+      if (rt::Trim(shown).empty()) continue;
       if (ok) run.AddRegCount(1);
-      run.AddDetailRow(kSubValueRow + text + RunContext::RowEnd(ok, "  "));
+      run.AddDetailRow(kSubValueRow + shown + RunContext::RowEnd(ok, "  "));
     }
   }
 }

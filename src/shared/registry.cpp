@@ -259,12 +259,16 @@ Held TextValue(const std::wstring& text, DWORD type) {
 Held TextValue(const std::string& text, DWORD type) { return TextValue(rt::ToWide(text), type); }
 
 LONG ReadHeld(HKEY root, const std::string& path, const std::string& name, Held& out) {
+  return ReadHeld(root, rt::ToWide(path), rt::ToWide(name), out);
+}
+
+LONG ReadHeld(HKEY root, const std::wstring& path, const std::wstring& name, Held& out) {
   out = Held{};
   HKEY key = nullptr;
-  LONG r = RegOpenKeyExW(root, rt::ToWide(path).c_str(), 0, KEY_QUERY_VALUE, &key);
+  LONG r = RegOpenKeyExW(root, path.c_str(), 0, KEY_QUERY_VALUE, &key);
   if (r == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;
   if (r != ERROR_SUCCESS) return r;
-  r = QueryWholeWide(key, rt::ToWide(name), out.type, out.data);
+  r = QueryWholeWide(key, name, out.type, out.data);
   RegCloseKey(key);
   if (r == ERROR_FILE_NOT_FOUND) {
     out = Held{};

@@ -19,6 +19,11 @@ class Key {
     Close();
     return RegOpenKeyExA(root, path.c_str(), 0, access, &h_);
   }
+  // The same for a path given by its letters (a key the code page may not spell).
+  LONG Open(HKEY root, const std::wstring& path, REGSAM access) {
+    Close();
+    return RegOpenKeyExW(root, path.c_str(), 0, access, &h_);
+  }
   HKEY get() const { return h_; }
   LONG Close() {
     LONG r = h_ ? RegCloseKey(h_) : ERROR_SUCCESS;
@@ -81,6 +86,8 @@ Held TextValue(const std::wstring& text, DWORD type = REG_SZ);
 // Reads a value as it stands. ERROR_SUCCESS with `present` false when the key or the value is
 // missing; the platform's error when it cannot be read.
 LONG ReadHeld(HKEY root, const std::string& path, const std::string& name, Held& out);
+// The same for a key and a value named by their letters.
+LONG ReadHeld(HKEY root, const std::wstring& path, const std::wstring& name, Held& out);
 // Makes a value what `value` holds: its kind and bytes, or deleted when it was missing.
 bool PutHeld(HKEY root, const std::string& path, const std::string& name, const Held& value);
 

@@ -27,6 +27,10 @@ bool ReadRegString(HKEY hKey, const std::string& subKey, const std::string& valu
 }
 
 bool ReadRegStringWide(HKEY hKey, const std::string& subKey, const std::string& valueName, std::wstring& text) {
+  return ReadRegStringWide(hKey, rt::ToWide(subKey), rt::ToWide(valueName), text);
+}
+
+bool ReadRegStringWide(HKEY hKey, const std::wstring& subKey, const std::wstring& valueName, std::wstring& text) {
   reg::Held value;
   text.clear();
   if (reg::ReadHeld(hKey, subKey, valueName, value) != ERROR_SUCCESS || !value.present) return false;

@@ -15,6 +15,9 @@ bool ReadRegString(HKEY hKey, const std::string& subKey, const std::string& valu
 
 // The same, as wide text: a text value's letters as stored, whatever the code page spells.
 bool ReadRegStringWide(HKEY hKey, const std::string& subKey, const std::string& valueName, std::wstring& text);
+// The same for a key and a value named by their letters (listed by the wide calls, whatever the code
+// page spells of their names).
+bool ReadRegStringWide(HKEY hKey, const std::wstring& subKey, const std::wstring& valueName, std::wstring& text);
 
 // Writes one text value (REG_SZ, stored with its terminating NUL), creating the missing keys of the
 // path. False when the key cannot be created or the value not written.

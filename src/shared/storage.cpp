@@ -1,6 +1,7 @@
 #include "shared/storage.h"
 
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "forms/controls.h"
@@ -32,16 +33,22 @@ std::string FullPath(const std::string& path) {
 // Walks every value of a key: the walk ends only when the platform says there are no more. Each
 // value is read by its own (wide) name; one the code page cannot spell is handed on with "?" for
 // its missing letters (never the look-alike the ANSI calls give, which may name another value),
-// and its wide name beside it.
-LONG EnumValues(const std::string& root, const std::string& sub, std::string& sValues,
+// and its wide name beside it. The key is named in the code page (a section in INI mode) or by its
+// letters (registry only: an INI root gives ERROR_INVALID_HANDLE).
+template <typename Path>
+LONG EnumValues(const std::string& root, const Path& sub, std::string& sValues,
                 const std::function<void(const std::string&, const std::wstring&)>& onName, bool* opened = nullptr) {
   ResolvedRoot rr = fResolveRoot(root);
   if (rr.kind == RootKind::None) return kStatusUnknownRoot;
   if (rr.kind == RootKind::Ini) {
-    std::string buf(kIniSectionBuffer, ' ');
-    GetPrivateProfileSectionA(sub.c_str(), buf.data(), static_cast<DWORD>(buf.size()), rr.iniPath.c_str());
-    sValues = buf;
-    return 0;
+    if constexpr (std::is_same_v<Path, std::wstring>) {
+      return ERROR_INVALID_HANDLE;
+    } else {
+      std::string buf(kIniSectionBuffer, ' ');
+      GetPrivateProfileSectionA(sub.c_str(), buf.data(), static_cast<DWORD>(buf.size()), rr.iniPath.c_str());
+      sValues = buf;
+      return 0;
+    }
   }
   Key key;
   LONG status = key.Open(rr.key, sub, KEY_QUERY_VALUE);
@@ -164,6 +171,11 @@ long fEnumValueb(const std::string& root, const std::string& sub, std::string& s
   return EnumValues(root, sub, sValues, [&](const std::string&, const std::wstring& n) { names.AddWideItem(n); });
 }
 
+long fEnumValueb(const std::string& root, const std::wstring& sub, std::string& sValues, forms::ListBox& names) {
+  names.Clear();
+  return EnumValues(root, sub, sValues, [&](const std::string&, const std::wstring& n) { names.AddWideItem(n); });
+}
+
 long fEnumValuec(const std::string& root, const std::string& sub, std::string& sValues, forms::ListBox& names) {
   return fEnumValueb(root, sub, sValues, names);
 }
@@ -218,6 +230,12 @@ long fEnumKey(const std::string& sTopKey, const std::string& sSubKey, std::strin
   if (sValues.size() == 1) sValues += '\0';
   LONG closed = key.Close();
   return status != ERROR_SUCCESS ? status : closed;
+}
+
+std::vector<ListedName> ListedNames(const forms::ListBox& names) {
+  std::vector<ListedName> listed;
+  for (int i = 0; i < names.ListCount(); ++i) listed.push_back({names.List(i), names.WideList(i), names.Spelled(i)});
+  return listed;
 }
 
 namespace {

@@ -11,6 +11,7 @@
 
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace forms {
 class ListBox;
@@ -55,10 +56,24 @@ long fEnumValuec(const std::string& sTopKeyOrIniFile, const std::string& sSubKey
                  forms::ListBox& names);
 long fEnumValue(const std::string& sTopKeyOrIniFile, const std::string& sSubKeyOrSection, std::string& sValues,
                 forms::TextBox& names);
+// fEnumValueb for a registry key named by its letters (a sub-key listed below, whose name the code
+// page may not spell); an INI root gives 6.
+long fEnumValueb(const std::string& sTopKey, const std::wstring& sSubKey, std::string& sValues, forms::ListBox& names);
 
 // The sub-keys of a key: each name and a NUL appended to sValues (ended as above), and added to
 // the list, which is cleared first, spelled as the values' names above. An INI root gives 6.
 long fEnumKey(const std::string& sTopKey, const std::string& sSubKey, std::string& sValues, forms::ListBox& names);
+
+// The names a list of the enumerations above holds, in its order: each as the code page spells it
+// (`name`), by its letters (`wide`), and whether the two are one (`spelled`). The operations here
+// take names in the code page, so they can name only a spelled one: the spelling of another is
+// "?" for each letter the code page lacks, and may be the name of another key or value.
+struct ListedName {
+  std::string name;
+  std::wstring wide;
+  bool spelled = true;
+};
+std::vector<ListedName> ListedNames(const forms::ListBox& names);
 
 // Deletes the sub-key sKeyName of sSubKey with every key below it, never following a registry
 // link (reg::DeleteKeyTree): what can go goes, and the key stays when a key below it cannot be
