@@ -172,14 +172,8 @@ void Form52::FillLists() {
 
 bool Form52::ReadKeepList(const std::string& path) {
   std::vector<rt::UserLine> lines;
-  rt::TextForm form = rt::TextForm::CodePage;
-  rt::UserTextRead read = rt::ReadUserText(path, lines, &form);
+  rt::UserTextRead read = rt::ReadUserText(path, lines);
   if (read == rt::UserTextRead::Unreadable) return false;
-  // A list without a mark whose every line beyond ASCII is UTF-8 was saved as UTF-8 (as today's
-  // editors save it); one with a line that is not, in the code page (as earlier versions wrote it).
-  keptAsUtf8_ = read == rt::UserTextRead::Read && form == rt::TextForm::CodePage &&
-                std::all_of(lines.begin(), lines.end(),
-                            [](const rt::UserLine& l) { return rt::IsAscii(l.ansi) || !l.utf8.empty(); });
   for (const rt::UserLine& line : lines) {
     rt::YieldIfDue();
     if (rt::Trim(line.ansi).empty()) continue;
@@ -334,9 +328,14 @@ void Form52::orubutton7_Click() {
       return;
     }
     // A kept address is also written back as a typed address: a line that reads two ways keeps
-    // the one its list was saved in, so that it never comes back as two addresses.
+    // the one its list was saved in, so that it never comes back as two addresses. A list without
+    // a mark whose every line beyond ASCII is UTF-8 was saved as UTF-8 (as today's editors save
+    // it); one with a line that is not, in the code page (as earlier versions wrote it). Only the
+    // lines of such a list read two ways.
+    const bool savedAsUtf8 = std::all_of(keepLines_.begin(), keepLines_.end(),
+                                         [](const rt::UserLine& l) { return rt::IsAscii(l.ansi) || !l.utf8.empty(); });
     const rt::KeptReadings readings = listMode_ == 1 ? rt::KeptReadings::Both
-                                      : keptAsUtf8_  ? rt::KeptReadings::Utf8
+                                      : savedAsUtf8  ? rt::KeptReadings::Utf8
                                                      : rt::KeptReadings::CodePage;
     if (!rt::WriteKeepListReplacing(path, lines, readings)) {
       std::string text = Lang.Or("281",

@@ -75,7 +75,6 @@ class Form52 : public forms::Form {
   // The keep file's lines, trimmed, as the erase run reads them; a keep-list entry read from the
   // file holds its line's number in it plus one as its ItemData (0: an entry the user added).
   std::vector<rt::UserLine> keepLines_;
-  bool keptAsUtf8_ = false;  // the keep file was saved as UTF-8 without its mark
   LanguageTexts Lang;  // from the main window's language box
   bool filling_ = false;
   int listMode_ = 0;              // the mode the lists were filled for

@@ -6,12 +6,11 @@
 void Form3000::Form_Load() {
   // A program whose own folder cannot be named would run without its keep lists, plug-ins and
   // language files: it says so and ends, and erases nothing.
-  if (ProgramFolderOrSay(LanguageFileName(), "234",
-                         "Velk Rezeza Pro cannot run from this folder: Windows cannot spell its name here, so the "
-                         "program cannot find its keep lists, plug-ins and language files. Nothing was erased. Move "
-                         "the program to a folder whose name has letters Windows can spell here:",
-                         "Velk Rezeza Pro")
-          .empty()) {
+  if (!ProgramFolderReachable(LanguageFileName(), "234",
+                              "Velk Rezeza Pro cannot run from this folder: Windows cannot spell its name here, so the "
+                              "program cannot find its keep lists, plug-ins and language files. Nothing was erased. Move "
+                              "the program to a folder whose name has letters Windows can spell here:",
+                              "Velk Rezeza Pro")) {
     Unload();
     return;
   }

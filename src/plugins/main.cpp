@@ -9,12 +9,11 @@
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // Its plug-ins folder, help and language files lie in its own folder: a folder that cannot be
   // named is said, and the editor does not come up.
-  if (ProgramFolderOrSay(EditorLanguage(), "235",
-                         "Trelmak cannot run from this folder: Windows cannot spell its name here, so it cannot find "
-                         "its plug-ins, help and language files. Move the program to a folder whose name has letters "
-                         "Windows can spell here:",
-                         PluginEditorWindow::kTitle)
-          .empty())
+  if (!ProgramFolderReachable(EditorLanguage(), "235",
+                              "Trelmak cannot run from this folder: Windows cannot spell its name here, so it cannot find "
+                              "its plug-ins, help and language files. Move the program to a folder whose name has letters "
+                              "Windows can spell here:",
+                              PluginEditorWindow::kTitle))
     return 1;
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);  // the common file dialogs need it
   forms::Form::SetQuitWhenLastFormCloses(true);

@@ -39,10 +39,9 @@ std::string LangText(const std::string& fileName, const std::string& key) {
   return LanguageTextAt(LanguageFilePath(fileName), key);
 }
 
-std::string ProgramFolderOrSay(const std::string& languageName, const std::string& key, const std::string& fallback,
-                               const std::string& title) {
-  std::string folder = rt::ProgramFolder();
-  if (!folder.empty()) return folder;
+bool ProgramFolderReachable(const std::string& languageName, const std::string& key, const std::string& fallback,
+                            const std::string& title) {
+  if (!rt::ProgramFolder().empty()) return true;
   const std::wstring wide = rt::ProgramFolderWide();
   std::string text;
   const std::string name = rt::Trim(LanguageNameOrDefault(languageName));
@@ -54,5 +53,5 @@ std::string ProgramFolderOrSay(const std::string& languageName, const std::strin
   }
   if (rt::Trim(text).empty()) text = fallback;
   rt::MsgBox(nullptr, text + "\r\n" + rt::ToAnsi(wide), title, MB_OK | MB_ICONEXCLAMATION);
-  return "";
+  return false;
 }

@@ -51,10 +51,10 @@ class LanguageTexts {
 constexpr uint64_t kMaxLanguageFileSize = 1 << 20;
 std::string LanguageTextAt(const std::string& path, const std::string& key);
 
-// The program's own folder as its ANSI calls take it (rt::ProgramFolder). Where nothing spells it
-// (letters the code page lacks, and no short name that opens that very folder), the program
-// cannot reach its own files (keep lists, plug-ins, language files): this says so once, in the
-// text `key` of the language file `languageName` read through the folder's letters (the fallback
-// where it has none), and gives "".
-std::string ProgramFolderOrSay(const std::string& languageName, const std::string& key, const std::string& fallback,
-                               const std::string& title);
+// Whether the program's own folder has a spelling its ANSI calls take (rt::ProgramFolder). Where
+// nothing spells it (letters the code page lacks, and no short name that opens that very folder),
+// the program cannot reach its own files (keep lists, plug-ins, language files): this says so
+// once, in the text `key` of the language file `languageName` read through the folder's letters
+// (the fallback where it has none), and gives false.
+bool ProgramFolderReachable(const std::string& languageName, const std::string& key, const std::string& fallback,
+                            const std::string& title);
