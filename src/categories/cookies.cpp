@@ -79,7 +79,6 @@ NamedFolder CookiesFolder(RunContext& run, bool remember) {
 
 void UnreachableFolder(RunContext& run, const char* rowPrefix, const NamedFolder& folder, const char* blanks) {
   run.AddDetailRow(rowPrefix + folder.Shown() + RunContext::RowEnd(false, blanks));
-  run.StepFailed();
 }
 
 namespace {

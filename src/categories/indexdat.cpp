@@ -38,8 +38,7 @@ void IndexDat(RunContext& run, bool erase) {
   // cannot name is one it finds nothing in, and says so.
   const NamedFolder profile = FolderNamed(rt::WithoutTrailingSlash(SpecialFolderPathWide(CSIDL_PROFILE)));
   if (profile.Unreachable()) {
-    run.AddDetailRow(kIndexRow + RunContext::RowEnd(false, "  "));
-    return run.StepFailed();
+    return run.AddDetailRow(kIndexRow + RunContext::RowEnd(false, "  "));
   }
   const rt::WalkRoot profileRoot(profile.path);
   const NamedFolder cookies = CookiesFolder(run, false);
@@ -65,7 +64,6 @@ void IndexDat(RunContext& run, bool erase) {
     run.AddDetailRow(kIndexRow + RunContext::RowEnd(ok, "  "));
     if (ok) run.AddFileSize(size);
   }
-  if (cookies.Unreachable()) run.StepFailed();
 
   // Three searches, each only where its start lies inside the user's profile folder: a start
   // built on a missing base ("\history", "\") would search a whole drive.

@@ -36,12 +36,14 @@ void c6(RunContext& run) {
   // addresses as they are, so no kept address is ever lost.
   // Each line is used trimmed, whatever saved the file.
   std::vector<rt::UserLine> keep;
+  bool savedAsUtf8 = true;
   {
     std::vector<rt::UserLine> lines;
     if (rt::ReadUserText(rt::JoinPath(rt::ProgramFolder(), "url.vel"), lines) == rt::UserTextRead::Unreadable) {
       run.StepFailed();
       return;
     }
+    savedAsUtf8 = rt::SavedAsUtf8(lines);
     for (const rt::UserLine& line : lines) {
       rt::UserLine address = rt::TrimmedLine(line);
       if (!address.ansi.empty()) keep.push_back(std::move(address));
@@ -66,9 +68,10 @@ void c6(RunContext& run) {
   }
   if (status == ERROR_SUCCESS) run.AddRegCount(run.Lists().values.ListCount());
   // Each kept address once, in the keep list's order: a typed one as it was typed (a line may name
-  // more than one where its spelling stands for letters the code page lacks), one never typed as
-  // the line has it, without trailing tabs; a line that still holds a control character is no
-  // address, and is never written into the registry.
+  // more than one where its spelling stands for letters the code page lacks), one never typed by
+  // the letters the line stands for (in a list saved as UTF-8 without its mark, what it spells as
+  // UTF-8, as the keep-list window shows it), without trailing tabs; a line that still holds a
+  // control character is no address, and is never written into the registry.
   int number = 1;
   std::vector<char> written(typed.size());
   auto name = [&number] { return L"URL" + std::to_wstring(number++); };
@@ -82,7 +85,7 @@ void c6(RunContext& run) {
       if (!reg::WriteWideString(HKEY_CURRENT_USER, kTypedUrlsKey, name(), typed[i].data)) run.StepFailed();
     }
     if (typedOnce) continue;
-    const std::wstring untyped(rt::TrimEndBlanksAndTabs(address.wide));
+    const std::wstring untyped(rt::TrimEndBlanksAndTabs(rt::LettersOf(address, savedAsUtf8)));
     if (untyped.empty() || rt::HasControlCharacter(untyped)) continue;
     if (!reg::WriteWideString(HKEY_CURRENT_USER, kTypedUrlsKey, name(), untyped)) run.StepFailed();
   }

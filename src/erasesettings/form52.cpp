@@ -160,6 +160,7 @@ void Form52::FillLists() {
     int mode = Mode();
     listMode_ = mode;
     keepListUnread_ = false;
+    savedAsUtf8_ = true;
     List1.Clear();
     List2.Clear();
     keepLines_.clear();
@@ -174,14 +175,20 @@ bool Form52::ReadKeepList(const std::string& path) {
   std::vector<rt::UserLine> lines;
   rt::UserTextRead read = rt::ReadUserText(path, lines);
   if (read == rt::UserTextRead::Unreadable) return false;
+  savedAsUtf8_ = rt::SavedAsUtf8(lines);
   for (const rt::UserLine& line : lines) {
     rt::YieldIfDue();
     if (rt::Trim(line.ansi).empty()) continue;
-    // A line in the code page is shown as the file holds it (a list of an earlier version keeps
-    // what it kept); one saved in letters the code page lacks, by those letters. Either is written
-    // back from the line itself, so that it keeps what it kept.
-    const int index = line.lossy ? List2.AddWideItem(line.wide) : List2.AddItem(line.ansi);
-    keepLines_.push_back(rt::TrimmedLine(line));
+    // Each line is shown by the reading the erase run acts on and the save keeps: in a list saved
+    // as UTF-8 without its mark, the letters it spells as UTF-8 (the name the user kept, never the
+    // code page's reading of its bytes); a line in the code page as the file holds it (a list of an
+    // earlier version keeps what it kept); one saved in letters the code page lacks, by those
+    // letters. Each is written back from the line itself, so that it keeps what it kept.
+    const rt::UserLine trimmed = rt::TrimmedLine(line);
+    const int index = savedAsUtf8_ && !trimmed.utf8.empty() ? List2.AddWideItem(rt::LettersOf(trimmed, true))
+                      : line.lossy                         ? List2.AddWideItem(line.wide)
+                                                           : List2.AddItem(line.ansi);
+    keepLines_.push_back(trimmed);
     List2.SetItemData(index, static_cast<intptr_t>(keepLines_.size()));
   }
   return true;
@@ -328,16 +335,12 @@ void Form52::orubutton7_Click() {
       return;
     }
     // A kept address is also written back as a typed address: a line that reads two ways keeps
-    // the one its list was saved in, so that it never comes back as two addresses. A list without
-    // a mark whose every line beyond ASCII is UTF-8 was saved as UTF-8 (as today's editors save
-    // it); one with a line that is not, in the code page (as earlier versions wrote it). Only the
-    // lines of such a list read two ways.
-    const bool savedAsUtf8 = std::all_of(keepLines_.begin(), keepLines_.end(),
-                                         [](const rt::UserLine& l) { return rt::IsAscii(l.ansi) || !l.utf8.empty(); });
-    const rt::KeptReadings readings = listMode_ == 1 ? rt::KeptReadings::Both
-                                      : savedAsUtf8  ? rt::KeptReadings::Utf8
+    // the one its list was saved in (rt::SavedAsUtf8), the one the window shows, so that it never
+    // comes back as two addresses. Only the lines of a list without its mark read two ways.
+    const rt::KeptReadings readings = listMode_ == 1  ? rt::KeptReadings::Both
+                                      : savedAsUtf8_ ? rt::KeptReadings::Utf8
                                                      : rt::KeptReadings::CodePage;
-    if (!rt::WriteKeepListReplacing(path, lines, readings)) {
+    if (!rt::WriteKeepListReplacing(path, lines, readings, savedAsUtf8_)) {
       std::string text = Lang.Or("281",
                                  "The keep list could not be saved, and the file that was there is unchanged. Close "
                                  "the program that holds it and press OK again:");

@@ -14,6 +14,8 @@
 // file is written back so that it keeps every name it kept (rt::WriteKeepListReplacing): a line of
 // the code page (an earlier version's list, with such a spelling, or a list saved as UTF-8 without
 // its mark) as it stands, or, in a list written as UTF-8, as the letters the erase run reads it by.
+// It is shown by the letters it stands for (rt::LettersOf): a line of a list saved as UTF-8 without
+// its mark by what it spells as UTF-8, never by the code page's reading of its bytes.
 //
 // The lists fill in steps that yield to the message loop (a Cookies folder may hold thousands of
 // files): until both are whole, Add, Delete, Refresh and OK do nothing, and a mode assigned
@@ -79,6 +81,7 @@ class Form52 : public forms::Form {
   bool filling_ = false;
   int listMode_ = 0;              // the mode the lists were filled for
   bool keepListUnread_ = false;   // its keep file is there but could not be read
+  bool savedAsUtf8_ = true;       // its keep file was saved as UTF-8 without its mark (rt::SavedAsUtf8)
 };
 
 forms::DefaultInstance<Form52>& KeepListWindow();

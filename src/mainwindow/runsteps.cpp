@@ -65,7 +65,7 @@ void Form1::PreparePlugins(bool rewrite) {
     return;
   }
   refusedEntries = std::move(read.refused);
-  run_.PluginsReady(std::move(read.ready));
+  run_.PluginsReady(std::move(read.ready), std::move(read.holders));
 }
 
 plugins::BuildResult Form1::Command1_Click() { return plugins::BuildWorkLists(View1, List4, List5, List6); }

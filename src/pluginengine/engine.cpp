@@ -24,6 +24,11 @@ std::string FileListFile() { return rt::JoinPath(rt::ProgramFolder(), "plgfile.c
 std::string FolderListFile() { return rt::JoinPath(rt::ProgramFolder(), "plgfoldr.cln"); }
 std::string RegistryListFile() { return rt::JoinPath(rt::ProgramFolder(), "plgreg.cln"); }
 
+std::string FileEntryKey(const std::string& path) { return "file\n" + path; }
+std::string FolderEntryKey(const FolderEntry& e) { return "folder\n" + e.folder + "\n" + e.mask + "\n" + e.flag; }
+std::string RegistryEntryKey(const std::string& line) { return "registry\n" + line; }
+std::string RefusedEntryKey(const std::string& text) { return "refused\n" + text; }
+
 bool ParseRegistryEntry(const std::string& line, RegistryEntry& entry) {
   std::string t = rt::Trim(line);
   if (t.size() < 4 || rt::HasControlCharacter(t)) return false;
@@ -328,13 +333,26 @@ PluginsRead ReadPlugins(const std::vector<TickedRow>& ticked, forms::ListBox& fi
     if (row.file.empty() || !ReadPluginItems(rt::JoinPath(PluginFolder(), row.file), items)) continue;
     if (items.refused.empty() && !items.registryRefused) read.ready.push_back(row.text);
     read.refused.insert(read.refused.end(), items.refused.begin(), items.refused.end());
-    for (const auto& f : items.files) files.AddItem(f);
+    // Which plug-ins hold each entry, by the text the pass walks it by (its work-list line, trimmed).
+    auto holds = [&read, &row](const std::string& key) {
+      std::vector<std::string>& holders = read.holders[key];
+      if (holders.empty() || holders.back() != row.text) holders.push_back(row.text);
+    };
+    for (const auto& f : items.refused) holds(RefusedEntryKey(f));
+    for (const auto& f : items.files) {
+      files.AddItem(f);
+      holds(FileEntryKey(rt::Trim(f)));
+    }
     for (const auto& f : items.folders) {
       folders.AddItem(f.folder);
       folders.AddItem(f.mask);
       folders.AddItem(f.flag);
+      holds(FolderEntryKey({rt::Trim(f.folder), rt::Trim(f.mask), rt::Trim(f.flag)}));
     }
-    for (const auto& r : items.registry) registry.AddItem(r);
+    for (const auto& r : items.registry) {
+      registry.AddItem(r);
+      holds(RegistryEntryKey(rt::Trim(r)));
+    }
   }
   return read;
 }

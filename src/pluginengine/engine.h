@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -80,15 +81,26 @@ PluginListFill FillPluginList(forms::ListView& view, const std::string& iconKey,
 // the selection file, where there is one, can be read.
 bool PluginChoiceKnown();
 
+// An entry as the passes walk it, named alike by the reading of the plug-ins and by the pass: a
+// file entry's path, a folder entry, a registry line (each as its work list holds it, trimmed),
+// or an entry of a "files" section the passes refuse (its text in PassLists::refused).
+std::string FileEntryKey(const std::string& path);
+std::string FolderEntryKey(const FolderEntry& entry);
+std::string RegistryEntryKey(const std::string& line);
+std::string RefusedEntryKey(const std::string& text);
+
 // What reading the ticked rows' plug-in files found.
 struct PluginsRead {
   // The ticked rows (their texts) whose plug-in files were read and whose every entry the passes
-  // take: after a pass their status rows say "Done". A plug-in with an entry the passes refuse has
-  // its other entries walked, but its row fails.
+  // take: after a pass their status rows say "Done", unless a row of an entry they hold failed. A
+  // plug-in with an entry the passes refuse has its other entries walked, but its row fails.
   std::vector<std::string> ready;
   // The "files" sections' entries the passes refuse, as their rows name them (the text between
   // "=" and ","): they reach the passes through PassLists::refused, never through the work lists.
   std::vector<std::string> refused;
+  // Each entry (by its key, above) with the ticked rows whose plug-ins hold it: a row of it that
+  // fails in a pass fails the status row of each of them.
+  std::map<std::string, std::vector<std::string>> holders;
 };
 
 // What a rewrite of the selection and work-list files did.
@@ -154,7 +166,9 @@ struct PassLists {
 // The plug-in pass of a run over the loaded entries: the test pass lists and counts them, the
 // erase pass erases them (files overwritten first with secure erasing on). Each item gets its row
 // and its count through the run; each refused entry a row that ends in "<FAILED>", in both passes
-// alike, and no count; last, every plug-in row of the status list is marked.
+// alike, and no count. The run is told the entry (RunContext::PluginEntry) before its rows, so a
+// row that fails fails the plug-ins that hold it; last, every plug-in row of the status list is
+// marked.
 void PluginPass(RunContext& run, const PassLists& lists, bool erase);
 
 // One rewrite of the selection and work-list files at a time. The main window's runs and the

@@ -94,6 +94,7 @@ void PluginPass(RunContext& run, const PassLists& lists, bool erase) {
   auto refused = [&](const std::string& entry) { run.AddDetailRow(kFileRow + entry + RunContext::RowEnd(false, " ")); };
   for (const std::string& entry : std::vector<std::string>(lists.refused)) {
     rt::YieldIfDue();
+    run.PluginEntry(RefusedEntryKey(entry));
     refused(entry);
   }
 
@@ -115,6 +116,7 @@ void PluginPass(RunContext& run, const PassLists& lists, bool erase) {
   };
 
   for (const std::string& entry : fileEntries) {
+    run.PluginEntry(FileEntryKey(entry));
     const std::string folder = rt::ParentFolder(entry), name = rt::FileNameOf(entry);
     if (!rt::HasWildcard(name)) {
       // Only the erase pass goes through the file: the test pass resolves no root for it.
@@ -160,6 +162,7 @@ void PluginPass(RunContext& run, const PassLists& lists, bool erase) {
   for (size_t i = 0; i < folders.size() && i < masks.size() && i < flags.size(); ++i) {
     rt::YieldIfDue();
     FolderEntry e{folders[i], masks[i], flags[i]};
+    run.PluginEntry(FolderEntryKey(e));
     if (!IsValidFolderEntry(e)) {
       refused(e.folder + e.mask);
       continue;
@@ -208,6 +211,7 @@ void PluginPass(RunContext& run, const PassLists& lists, bool erase) {
   std::string scratch;
   for (const std::string& line : registryLines) {
     rt::YieldIfDue();
+    run.PluginEntry(RegistryEntryKey(line));
     RegistryEntry r;
     if (!ParseRegistryEntry(line, r)) continue;
     if (RefusesRegistryEntry(r)) {  // a hive or a system key is never erased whole, nor emptied
@@ -236,6 +240,7 @@ void PluginPass(RunContext& run, const PassLists& lists, bool erase) {
   }
 
   // The plug-in rows of the status list, from the first one to the last.
+  run.PluginEntry("");
   run.MarkPluginRows();
 }
 

@@ -186,15 +186,21 @@ void PathEntryDialog::Text1_Change() {
   if (Text1.Spelled()) File1.SetPattern(rt::Trim(Text1.Text()));
 }
 
-// A path edited after a Select is the user's own: Add forms it as a typed one. Kept as the Select
-// put it, the Select's kind would name what the user did not type (a folder's prefix over a file
-// name, say, which erases every file of that name below the folder).
+// The kind goes by the text the box holds: while it is what the last Select put there (also once
+// edited back to it), the Select's; otherwise the path is the user's own, and Add forms it as a
+// typed one. Kept as the Select put it over an edited path, the Select's kind would name what the
+// user did not type (a folder's prefix over a file name, say, which erases every file of that name
+// below the folder).
 void PathEntryDialog::Text2_Change() {
-  if (Text4.Text() != "0" && Text2.WideText() != selected_) Text4.SetText("0");
+  const std::string kind = !selectedKind_.empty() && Text2.WideText() == selected_ ? selectedKind_ : "0";
+  if (Text4.Text() != kind) Text4.SetText(kind);
 }
 
-// The entry box holds what a Select made, of its kind.
+// The entry box holds what a Select made, of its kind. The Select's text and kind are known
+// before the box changes (its change event compares with them), then the text as the box holds it.
 void PathEntryDialog::Selected(const std::string& path, const char* kind) {
+  selectedKind_ = kind;
+  selected_ = rt::ToWide(path);
   Text2.SetText(path);
   selected_ = Text2.WideText();
   Text4.SetText(kind);

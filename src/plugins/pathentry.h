@@ -29,7 +29,7 @@ class PathEntryDialog : public forms::Form {
   forms::TextBox Text2;   // the path that Add writes
   forms::TextBox Text3;   // hidden: the position of the file selected last, "a" for none yet
   forms::TextBox Text4;   // hidden: the kind of the path: "0" typed, "1" folder, "2" file; a
-                          // Select's kind holds while the box holds the text it put there
+                          // Select's kind holds whenever the box holds the text it put there
   controls::chameleonButton Command4, Command3, Command2, command1;  // Select Folder, Select File, Add, Cancel
 
   void Drive1_Change();
@@ -56,7 +56,8 @@ class PathEntryDialog : public forms::Form {
   bool TypedEntry(const std::string& path, std::string& line);
   bool RunsTake(const std::string& line);
   void Selected(const std::string& path, const char* kind);
-  std::wstring selected_;  // the text the last Select put into the entry box
+  std::wstring selected_;     // the text the last Select put into the entry box
+  std::string selectedKind_;  // its kind ("1" folder, "2" file); "" before any Select
 };
 
 // The one path entry dialog (made on first use; each opening starts from the design state).

@@ -115,7 +115,7 @@ void runs::Run::BrowserFileStep(const char* code, const std::string& folder, con
   const rt::WalkRoot root(folder);
   const bool resolvedToOne = root.Resolved().empty() || IsProfileRoot(root);
   if (!IsBrowserProfileFolder(folder) || !resolvedToOne) {
-    if (!folder.empty()) Refused(row + RunContext::RowEnd(false, "  "));
+    if (!folder.empty()) AddDetailRow(row + RunContext::RowEnd(false, "  "));  // said, and counts nothing
     MarkStatus(code, false);
     return;
   }
@@ -169,7 +169,7 @@ void runs::Run::BrowserCacheStep(const char* code, const std::string& folder, co
   // No profile folder, or a cache folder that leads anywhere but to its own place: not entered.
   if ((!isProfile && !folder.empty()) ||
       (cacheThere && (rt::IsLink(attributes) || !IsOwnCacheFolder(root, profile, cacheFolder)))) {
-    Refused(rowPrefix + cache + RunContext::RowEnd(false, " "));
+    AddDetailRow(rowPrefix + cache + RunContext::RowEnd(false, " "));  // said, and counts nothing
   } else if (cacheThere) {
     // A cache of many thousand files takes a moment to list and sort: the window goes on meanwhile.
     rt::ParallelInOrder(
@@ -186,8 +186,3 @@ void runs::Run::BrowserCacheStep(const char* code, const std::string& folder, co
   MarkStatus(code, false);
 }
 
-// A step the guard stopped: its row says so, it counts nothing, and its status row fails.
-void runs::Run::Refused(const std::string& row) {
-  AddDetailRow(row);
-  StepFailed();
-}

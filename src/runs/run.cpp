@@ -21,6 +21,11 @@ void Run::AddDetailRow(const std::string& text) {
   int row = c_.detailList.Add(text);
   c_.detailList.SetSelected(row, true);
   c_.detailList.EnsureVisible(row);
+  // The one rule of the status rows: a step with a row that failed is a failed step.
+  if (std::string_view(text).ends_with(RunContext::kFailedMark)) {
+    stepFailed_ = true;
+    if (!entry_.empty()) failedEntries_.insert(entry_);
+  }
 }
 
 void Run::AddRegCount(int64_t n) {
@@ -75,6 +80,8 @@ int Run::StatusRowOf(const std::string& code) const {
 void Run::MarkStatus(const std::string& code, bool starting) {
   bool failed = stepFailed_;
   stepFailed_ = false;
+  if (!starting && failed) failedCodes_.insert(code);
+  failed = failedCodes_.count(code) > 0;
   int row = StatusRowOf(code);
   if (!row) return;  // enabled after the list was built: the category has no row
   if (starting) {
@@ -92,11 +99,21 @@ void Run::PluginTicked() {
 }
 
 void Run::MarkPluginRows() {
+  entry_.clear();
+  // The plug-ins that hold an entry with a row that failed: they did not erase all they name.
+  std::set<std::string> failedSet;
+  for (const std::string& key : failedEntries_)
+    if (auto holders = entryHolders_.find(key); holders != entryHolders_.end())
+      failedSet.insert(holders->second.begin(), holders->second.end());
+  const std::vector<std::string> failed(failedSet.begin(), failedSet.end());
+  auto named = [](const std::vector<std::string>& plugins, const std::string& name) {
+    return std::any_of(plugins.begin(), plugins.end(),
+                       [&name](const std::string& p) { return rt::EqualsNoCase(rt::Trim(p), name); });
+  };
   for (int k = firstPluginRow_; k >= 1 && k <= c_.statusList.Count(); ++k) {
     rt::YieldIfDue();
     const std::string name = plugins::SelectionName(c_.statusList.Text(k));
-    const bool ran = std::any_of(pluginsReady_.begin(), pluginsReady_.end(),
-                                 [&name](const std::string& p) { return rt::EqualsNoCase(rt::Trim(p), name); });
+    const bool ran = named(pluginsReady_, name) && !named(failed, name);
     c_.statusList.SetSubItem(k, 1, "Erasing");
     // The plug-in's own icon again where a tick of the fill gave the row the done icon.
     c_.statusList.SetSmallIcon(k, ran ? categories::kDoneIcon : categories::kPluginRowIcon);
@@ -114,6 +131,11 @@ void Run::Start() {
   c_.sizeTotal.SetCaption("0");
   c_.pluginList.Clear();
   pluginsReady_.clear();
+  entryHolders_.clear();
+  stepFailed_ = false;
+  failedCodes_.clear();
+  entry_.clear();
+  failedEntries_.clear();
   host_.RebuildStatusList();
   c_.detailList.Clear();
   registryItems_ = files_ = 0;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,10 +83,15 @@ class Run final : public RunContext {
   int StatusRowOf(const std::string& code) const;
   int FirstPluginRow() const { return firstPluginRow_; }
   // The plug-ins whose every entry the plug-in pass walks (their rows' texts in the plug-in list),
+  // and which of them hold each entry (by its key, as plugins::FileEntryKey and the like make it),
   // as the plug-in steps found them; none until they say so. A plug-in row of the status list that
-  // names none of them did not run, or not whole (an entry of it the passes refuse): the end of
-  // the pass marks it "Failed", never "Done".
-  void PluginsReady(std::vector<std::string> names) { pluginsReady_ = std::move(names); }
+  // names none of them did not run, or not whole (an entry of it the passes refuse), and one that
+  // holds an entry with a row that failed did not erase all it names: the end of the pass marks it
+  // "Failed", never "Done".
+  void PluginsReady(std::vector<std::string> names, std::map<std::string, std::vector<std::string>> holders) {
+    pluginsReady_ = std::move(names);
+    entryHolders_ = std::move(holders);
+  }
 
   // RunContext
   void AddDetailRow(const std::string& text) override;
@@ -96,6 +102,7 @@ class Run final : public RunContext {
   void MarkStatus(const std::string& code, bool starting) override;
   void StepFailed() override { stepFailed_ = true; }
   void PluginTicked() override;
+  void PluginEntry(const std::string& key) override { entry_ = key; }
   void MarkPluginRows() override;
   bool Ended() const override { return host_.Ended(); }
   HWND OwnerWindow() const override { return host_.Window(); }
@@ -113,7 +120,6 @@ class Run final : public RunContext {
                        const char* row, bool erase);
   void BrowserCacheStep(const char* code, const std::string& folder, const char* cacheFolder,
                         const std::string& rowPrefix, bool erase);
-  void Refused(const std::string& row);
   void ShowCounters();
 
   RunControls c_;
@@ -124,7 +130,11 @@ class Run final : public RunContext {
   std::map<std::string, int> statusRows_;
   int firstPluginRow_ = 1;
   std::vector<std::string> pluginsReady_;
+  std::map<std::string, std::vector<std::string>> entryHolders_;
   bool stepFailed_ = false;
+  std::set<std::string> failedCodes_;    // the categories whose status rows failed in this run
+  std::string entry_;                    // the plug-in entry whose rows come now
+  std::set<std::string> failedEntries_;  // the plug-in entries with a row that failed
 };
 
 // Bytes as kilobytes, or as megabytes from 1,000 kilobytes on, with three decimals: "5.000 KB",

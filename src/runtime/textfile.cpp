@@ -320,6 +320,14 @@ UserLine TrimmedLine(const UserLine& line) {
   return t;
 }
 
+bool SavedAsUtf8(const std::vector<UserLine>& lines) {
+  return std::all_of(lines.begin(), lines.end(), [](const UserLine& l) { return IsAscii(l.ansi) || !l.utf8.empty(); });
+}
+
+const std::wstring& LettersOf(const UserLine& line, bool savedAsUtf8) {
+  return savedAsUtf8 && !line.utf8.empty() ? line.utf8 : line.wide;
+}
+
 namespace {
 constexpr size_t kWriteBlock = 1 << 20;
 // A long file is flushed as it grows, a few blocks at a time: the flush before the move then
@@ -455,12 +463,17 @@ bool WriteUserTextReplacing(const std::string& path, const std::vector<UserLine>
   return WriteLines(path, lines, unmarked, [](const UserLine&) { return true; }, KeptReadings::CodePage);
 }
 
-bool WriteKeepListReplacing(const std::string& path, const std::vector<UserLine>& lines, KeptReadings readings) {
+bool WriteKeepListReplacing(const std::string& path, const std::vector<UserLine>& lines, KeptReadings readings,
+                            std::optional<bool> savedAsUtf8) {
   // A line written in the code page reads back with the readings it had: a code-page line's are its
   // bytes', and a line of letters (a name chosen, a line of a UTF-8 or UTF-16 file) must not gain
-  // the UTF-8 reading of its spelling, which would name another name.
-  return WriteLines(path, lines, Unmarked::CodePage, [](const UserLine& l) { return Utf8Reading(l.ansi) == l.utf8; },
-                    readings);
+  // the UTF-8 reading of its spelling, which would name another name. A list of lines that read
+  // two ways reads back in the form it was saved in, which says which reading each stands for.
+  const bool twoWays = std::any_of(lines.begin(), lines.end(), [](const UserLine& l) { return !l.utf8.empty(); });
+  const bool sameForm = !savedAsUtf8 || !twoWays || SavedAsUtf8(lines) == *savedAsUtf8;
+  return WriteLines(
+      path, lines, Unmarked::CodePage,
+      [sameForm](const UserLine& l) { return sameForm && Utf8Reading(l.ansi) == l.utf8; }, readings);
 }
 
 bool WriteLinesReplacing(const std::string& path, const std::vector<std::string>& lines) {

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -143,6 +144,16 @@ bool KeepLineNames(const UserLine& line, std::wstring_view name);
 // The line without blanks (spaces) at either end, in each of its forms.
 UserLine TrimmedLine(const UserLine& line);
 
+// Whether a keep list read without a byte-order mark was saved as UTF-8 (as today's editors save
+// it): every line beyond ASCII reads as UTF-8 (UserLine::utf8). One with a line that does not was
+// saved in the code page (as earlier versions wrote it), and so were its lines that happen to read
+// as UTF-8 too.
+bool SavedAsUtf8(const std::vector<UserLine>& lines);
+// The letters a line of a keep list stands for, by the form its list was saved in (SavedAsUtf8):
+// its UTF-8 reading in a list saved as UTF-8, the line as read otherwise. The keep-list window
+// shows a line so, and a kept typed address that was never typed is written back so.
+const std::wstring& LettersOf(const UserLine& line, bool savedAsUtf8);
+
 // The lines in the code page, for files whose every line names something exactly (a plug-in's
 // paths, the selection's names): a file with a line the code page cannot spell is Unreadable, so
 // a "?" for a lost letter never becomes a wildcard.
@@ -179,8 +190,14 @@ enum class KeptReadings {
   Utf8,
   CodePage,
 };
+// `savedAsUtf8`, where given, is the form the list was read in (SavedAsUtf8): where lines of it read
+// two ways, it stays in that form, so that each of them stands for the letters it stood for
+// (LettersOf). In the code page only where it reads back in that form: not where a line added
+// beyond ASCII would make a list saved as UTF-8 read in the code page, nor where the lines left
+// would make a list saved in the code page read as UTF-8; otherwise as UTF-8 after its mark.
 bool WriteKeepListReplacing(const std::string& path, const std::vector<UserLine>& lines,
-                            KeptReadings readings = KeptReadings::Both);
+                            KeptReadings readings = KeptReadings::Both,
+                            std::optional<bool> savedAsUtf8 = std::nullopt);
 
 // Replaces the file with these bytes: written to a temporary file in the same folder, flushed,
 // then moved over the old file. The old file stays as it was when anything fails.

@@ -18,7 +18,9 @@ class HistoryCleaner;
 
 class RunContext {
  public:
-  // Appends a row to the detail list, selected and scrolled into view.
+  // Appends a row to the detail list, selected and scrolled into view. A row that ends in
+  // "<FAILED>" fails the step it belongs to: the status row of its category, or of every plug-in
+  // that holds its entry (PluginEntry).
   virtual void AddDetailRow(const std::string& text) = 0;
 
   // The run's counters: registry items, files and their bytes found or erased; and the bytes of
@@ -29,12 +31,17 @@ class RunContext {
   virtual void AddCacheBytes(uint64_t bytes) = 0;
 
   // The status list. A status step of one category (code "0".."24"): "Erasing" as it starts,
-  // then "Done" with the done icon, or "Failed" when the step said so with StepFailed meanwhile.
+  // then "Done" with the done icon, or "Failed" when a row of the step failed meanwhile (or a step
+  // without rows said so with StepFailed). A row that failed once in a run stays failed: a
+  // category that steps again (one step per browser profile) never says "Done" beside it.
   virtual void MarkStatus(const std::string& code, bool starting) = 0;
   virtual void StepFailed() = 0;
   // The plug-in rows: the done icon on the last row for every plug-in the fill ticks, and at the
-  // end of a plug-in pass the marks of every row from the first plug-in row to the last.
+  // end of a plug-in pass the marks of every row from the first plug-in row to the last. The pass
+  // names the entry whose rows follow (its key, as plugins::FileEntryKey and the like make it; ""
+  // for none) before each entry.
   virtual void PluginTicked() = 0;
+  virtual void PluginEntry(const std::string& key) = 0;
   virtual void MarkPluginRows() = 0;
 
   // True once the program has ended, as when Windows ends the session while the run yields: the
@@ -60,7 +67,8 @@ class RunContext {
   virtual HistoryCleaner& History() = 0;
 
   // "<OK>" or "<FAILED>" at the end of a detail row, after the given blanks.
-  static std::string RowEnd(bool ok, const char* blanks) { return std::string(blanks) + (ok ? "<OK>" : "<FAILED>"); }
+  static constexpr const char* kFailedMark = "<FAILED>";
+  static std::string RowEnd(bool ok, const char* blanks) { return std::string(blanks) + (ok ? "<OK>" : kFailedMark); }
 
  protected:
   ~RunContext() = default;

@@ -114,7 +114,8 @@ TEST_F(BrowserSteps, OperasFilesAndCache) {
   for (const char* gone : {"global.dat", "vlink4.dat", "Cache4\\a.tmp", "Cache4\\b.tmp", "Cache4\\c"})
     EXPECT_FALSE(ts::Exists(opera + "\\" + gone)) << gone;
   EXPECT_TRUE(ts::Exists(opera + "\\Cache4\\sub\\deep.tmp"));  // one folder, not its sub-folders
-  for (int row = 1; row <= 3; ++row) EXPECT_EQ(f.View100.SubItem(row, 1), "Done") << row;
+  // The cookies' step failed; the others are done.
+  for (int row = 1; row <= 3; ++row) EXPECT_EQ(f.View100.SubItem(row, 1), row == 1 ? "Failed" : "Done") << row;
 
   // An empty cache folder: no row.
   f.chameleonButton6_Click();
@@ -282,25 +283,27 @@ TEST_F(BrowserSteps, EveryNetscapeProfileUpToTheFirstGap) {
   // The first profile is named through its short (8.3) name, as the settings often hold it.
   std::string viaShort = ShortPath(a);
   ASSERT_NE(viaShort, a);
-  StoreBrowserFolder("net0", viaShort);
+  StoreBrowserFolder("net0", "relative");  // no profile folder: its steps fail, and their rows stay failed
   StoreBrowserFolder("net1", "");          // no folder: skipped
-  StoreBrowserFolder("net2", "relative");  // no profile folder: its steps fail
-  StoreBrowserFolder("net3", a + "\\");    // the first one, written another way: taken once
+  StoreBrowserFolder("net2", viaShort);
+  StoreBrowserFolder("net3", a + "\\");    // the same profile, written another way: taken once
   StoreBrowserFolder("net5", never);       // after the gap: never read
   StoreBrowserFolder(settings::kNetscape, b);  // what the window's box shows: never read
   mw::Enable({"21", "22", "23", "24"});
   Form1& f = Main();
   f.Load();
   auto rowsWith = [&](const char* historyEnd) {
-    return Rows{"Cleaning Netscape Location bar History  <OK>", "Cleaning Netscape Cookies  <OK>",
+    return Rows{"Cleaning Netscape Location bar History  <FAILED>", "Cleaning Netscape Cookies  <FAILED>",
+                "Cleaning Netscape History  <FAILED>", "Cleaning Netscape Cache and History  relative\\Cache <FAILED>",
+                "Cleaning Netscape Location bar History  <OK>", "Cleaning Netscape Cookies  <OK>",
                 std::string("Cleaning Netscape History  ") + historyEnd,
                 "Cleaning Netscape Cache and History  " + viaShort + "\\Cache\\one <OK>",
-                "Cleaning Netscape Cache and History  " + viaShort + "\\Cache\\two <OK>",
-                "Cleaning Netscape Location bar History  <FAILED>", "Cleaning Netscape Cookies  <FAILED>",
-                "Cleaning Netscape History  <FAILED>", "Cleaning Netscape Cache and History  relative\\Cache <FAILED>"};
+                "Cleaning Netscape Cache and History  " + viaShort + "\\Cache\\two <OK>"};
   };
   f.chameleonButton6_Click();
   EXPECT_EQ(mw::DetailRows(f), rowsWith("<OK>"));
+  // A step that failed for one profile is not done for another.
+  for (int row = 1; row <= 4; ++row) EXPECT_EQ(f.View100.SubItem(row, 1), "Failed") << row;
   EXPECT_EQ(f.txtfilecount.Text(), "5");
   EXPECT_EQ(f.txtfilesize.Text(), "41");  // the link's file counts as what it shows
 

@@ -85,6 +85,7 @@ TEST_F(FileCategories, RecentDocumentsOfTheWindowsFolder) {
   // The read-only file is not cleared by this category: it stays, and says so.
   expected[1] = "Recent Documents File = " + ro + "  <FAILED>";
   EXPECT_EQ(mw::DetailRows(f), expected);
+  EXPECT_EQ(f.View100.SubItem(1, 1), "Failed");
   EXPECT_EQ(f.txtfilecount.Text(), "1");
   EXPECT_EQ(f.txtfilesize.Text(), "5");
   EXPECT_FALSE(ts::Exists(a));
@@ -261,6 +262,7 @@ TEST_F(FileCategories, SecureErasingOverwritesTempFilesBeforeTheyGo) {
   EXPECT_FALSE(ts::Exists(p));
   EXPECT_EQ(ts::ReadFile(busy), std::string(100, 'B'));  // bound to stay: not overwritten
   EXPECT_EQ(mw::DetailRows(f), (Rows{"Windows Temp Files = " + busy + " <FAILED>", "Windows Temp Files = " + p + " <OK>"}));
+  EXPECT_EQ(f.View100.SubItem(1, 1), "Failed");
   EXPECT_EQ(f.txtfilecount.Text(), "1");
   EXPECT_EQ(f.txtfilesize.Text(), "5000");
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 #include "iefixture.h"
@@ -88,13 +89,15 @@ Rows Sorted(Rows rows) {
 
 // One way the category's traces lie: what it plants (and what it holds while both runs walk), the
 // rows both runs give for it (in any order: the registry lists names in an order of its own) and
-// their count, and whether each entry is there after the test run (all) and after the erase.
+// their count, whether each entry is there after the test run (all) and after the erase, and what
+// the category's status row says in both: "Failed" beside a row that failed, else "Done".
 struct Arrangement {
   const char* what;
   std::function<std::shared_ptr<void>()> plant;
   Rows rows;
   int count;
   std::function<void(bool erased)> check;
+  const char* status = "Failed";
 };
 
 class HistorySpellings : public ie::IeTest {
@@ -117,6 +120,7 @@ class HistorySpellings : public ie::IeTest {
         erase ? f.chameleonButton5_Click() : f.chameleonButton6_Click();
         EXPECT_EQ(Sorted(mw::DetailRows(f)), Sorted(a.rows));
         EXPECT_EQ(f.txtregcount.Text(), std::to_string(a.count));
+        EXPECT_EQ(f.View100.SubItem(1, 1), a.status);
         a.check(erase);
       }
     }
@@ -125,6 +129,8 @@ class HistorySpellings : public ie::IeTest {
 
 TEST_F(HistorySpellings, OpenSaveHistoryErasesWhatItCanNameAndNeverALookAlike) {
   const std::wstring main = rt::ToWide(mw::kOpenSave), nt = rt::ToWide(mw::kOpenSaveNt);
+  std::vector<std::wstring> spelled;  // the names the code page spells
+  std::copy_if(names.begin(), names.end(), std::back_inserter(spelled), Spelled);
   // Each value's text tells its key and its name apart (as far as the code page spells them).
   auto text = [](const std::wstring& sub, const std::wstring& name) { return L"C:\\" + sub + L"\\" + name + L".txt"; };
   auto valueRow = [](const std::wstring& name) {
@@ -189,6 +195,20 @@ TEST_F(HistorySpellings, OpenSaveHistoryErasesWhatItCanNameAndNeverALookAlike) {
     };
     arrangements.push_back(a);
   }
+  // Only names the code page spells: no row fails, and the step is done.
+  {
+    Arrangement a{"names the code page spells", nullptr, {}, 0, nullptr, "Done"};
+    a.plant = [&] {
+      for (const std::wstring& n : spelled) Put(main, n, L"x"), Put(main + L"\\plain", n, text(L"plain", n));
+      return nullptr;
+    };
+    for (const std::wstring& n : spelled) a.rows.push_back(valueRow(n)), a.rows.push_back(subRow(L"plain", n));
+    a.count = 2 * SpelledCount(spelled);
+    a.check = [&](bool erased) {
+      for (const std::wstring& n : spelled) EXPECT_EQ(ValueThere(main, n), !erased) << rt::ToAnsi(n);
+    };
+    arrangements.push_back(a);
+  }
   RunBoth("9", arrangements);
 }
 
@@ -196,6 +216,8 @@ TEST_F(HistorySpellings, InternetHistoryErasesWhatItCanNameAndNeverALookAlike) {
   const std::wstring k60 = rt::ToWide(ie::kExtensibleCache[0]), k40 = rt::ToWide(ie::kExtensibleCache[1]),
                      k50 = rt::ToWide(ie::kExtensibleCache[2]);
   auto row = [](const std::wstring& name) { return "Cleaning Internet History value: " + rt::ToAnsi(name) + End(name, "  "); };
+  std::vector<std::wstring> spelled;  // the names the code page spells
+  std::copy_if(names.begin(), names.end(), std::back_inserter(spelled), Spelled);
   auto rows = [&](const std::vector<std::wstring>& listed) {
     Rows r;
     for (const std::wstring& n : listed) r.push_back(row(n));
@@ -228,6 +250,17 @@ TEST_F(HistorySpellings, InternetHistoryErasesWhatItCanNameAndNeverALookAlike) {
            EXPECT_TRUE(KeyThere(k50 + L"\\" + twin)) << rt::ToAnsi(twin);
          }
        }},
+      // Only names the code page spells: no row fails, and the step is done.
+      {"names the code page spells",
+       [&] {
+         for (const std::wstring& n : spelled) Put(k60 + L"\\" + n, L"", L"");
+         return nullptr;
+       },
+       rows(spelled), SpelledCount(spelled),
+       [&](bool erased) {
+         for (const std::wstring& n : spelled) EXPECT_EQ(KeyThere(k60 + L"\\" + n), !erased) << rt::ToAnsi(n);
+       },
+       "Done"},
   };
   RunBoth("3", arrangements);
 }

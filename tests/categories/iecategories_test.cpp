@@ -121,11 +121,13 @@ TEST_F(IeTest, InternetHistoryTakesTheSubKeysOfTheFirstKeyThatOpens) {
                      HistoryRow("MSHist04", "<FAILED>")};
   EXPECT_EQ(mw::DetailRows(f), rows);
   EXPECT_EQ(f.txtregcount.Text(), "3");
+  EXPECT_EQ(f.View100.SubItem(1, 1), "Failed") << "a sub-key would stay";
   EXPECT_TRUE(ts::InCache(visited)) << "the test run calls no history cleaner";
 
   f.chameleonButton5_Click();
   EXPECT_EQ(mw::DetailRows(f), rows);
   EXPECT_EQ(f.txtregcount.Text(), "3");
+  EXPECT_EQ(f.View100.SubItem(1, 1), "Failed");
   EXPECT_FALSE(mw::UserKeyExists(k60 + "\\MSHist01"));
   EXPECT_FALSE(mw::UserKeyExists(k40 + "\\MSHist01"));  // the same name goes under every key
   EXPECT_TRUE(mw::UserKeyExists(k40 + "\\Other40"));
@@ -250,8 +252,8 @@ TEST_F(Cookies, KeptCookiesAreNeverTouched) {
   EXPECT_EQ(ts::ReadFile(kept), "keep");
 
   // A keep list that cannot be read keeps every cookie, the rows say nothing was erased, and the
-  // step fails.
-  EXPECT_EQ(f.View100.SubItem(1, 1), "Done");
+  // step fails (as it did already: the read-only cookie stayed).
+  EXPECT_EQ(f.View100.SubItem(1, 1), "Failed");
   Cookie("c.txt", "c");
   HANDLE lock = CreateFileA(keepList.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   f.chameleonButton5_Click();
@@ -298,6 +300,7 @@ TEST_F(IeTest, ACookieWhoseEntryIsInUseElsewhereStays) {
     Rows rows = {row(held, "<FAILED>")};
     if (*secure == '0') rows.push_back(row(gone, "<OK>"));
     EXPECT_EQ(Sorted(mw::DetailRows(f)), Sorted(rows));
+    EXPECT_EQ(f.View100.SubItem(1, 1), "Failed") << "a cookie stayed";
     EXPECT_EQ(ts::ReadFile(held), content);
     EXPECT_FALSE(ts::Exists(gone));
     ie::ExpectInUseWithNoRequest(url);
@@ -425,6 +428,7 @@ TEST_F(IeTest, ACacheFileThatStaysKeepsItsEntryAndIsNotCounted) {
   f.chameleonButton5_Click();
   CloseHandle(holder);
   EXPECT_EQ(Sorted(mw::DetailRows(f)), Sorted(Rows{CacheRow(held, "<FAILED>"), CacheRow(page)}));
+  EXPECT_EQ(f.View100.SubItem(1, 1), "Failed");
   EXPECT_EQ(f.txtfilecount.Text(), "1");
   EXPECT_EQ(f.txtfilesize.Text(), "4");
   EXPECT_EQ(ts::ReadFile(held), "held open");
@@ -434,6 +438,7 @@ TEST_F(IeTest, ACacheFileThatStaysKeepsItsEntryAndIsNotCounted) {
 
   f.chameleonButton5_Click();
   EXPECT_EQ(mw::DetailRows(f), (Rows{CacheRow(held)}));
+  EXPECT_EQ(f.View100.SubItem(1, 1), "Done");
   EXPECT_FALSE(ts::Exists(held));
   EXPECT_TRUE(ts::CacheUrls().empty());
 }
@@ -566,6 +571,7 @@ TEST_F(IeTest, AnEntryInUseElsewhereIsNeverAskedToGo) {
     f.chameleonButton5_Click();
     ASSERT_TRUE(browser && browser->Held());
     EXPECT_EQ(Sorted(mw::DetailRows(f)), Sorted(Rows{CacheRow(held, "<FAILED>"), CacheRow(page)}));
+    EXPECT_EQ(f.View100.SubItem(1, 1), "Failed") << "the held entry stayed";
     EXPECT_EQ(f.txtfilecount.Text(), "1");
     EXPECT_EQ(ts::ReadFile(held), "on screen");
     ie::ExpectInUseWithNoRequest(url);
@@ -666,6 +672,7 @@ TEST_F(IndexDat, ListedAlwaysErasedOnlyWithSecureErasing) {
   f.chameleonButton5_Click();
   rows[4] = "index File = " + Found()[3] + " <FAILED>";
   EXPECT_EQ(mw::DetailRows(f), rows);
+  EXPECT_EQ(f.View100.SubItem(1, 1), "Failed");
   EXPECT_EQ(f.txtfilecount.Text(), "3");
   EXPECT_FALSE(ts::Exists(cookies + "\\index.dat"));
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(ts::Exists(Found()[i])) << Found()[i];

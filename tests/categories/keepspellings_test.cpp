@@ -125,12 +125,21 @@ class KeepSpellings : public ie::CookiesTest {
   std::wstring Cookie(const std::wstring& user, const wchar_t* site) {
     return rt::ToWide(folder) + L"\\" + user + L"@" + site + L"[1].txt";
   }
-  // The user keeps, in the keep-list window of a mode, the current entries of these names.
-  static void KeepInTheWindow(const char* mode, const std::vector<std::wstring>& names) {
+  // The user keeps, in the keep-list window of a mode, the current entries of these names; the
+  // keep list shows, before, the names `shown` (in any order) where they are given.
+  static void KeepInTheWindow(const char* mode, const std::vector<std::wstring>& names,
+                              const std::vector<std::wstring>* shown = nullptr) {
     Form52& k = KeepListWindow().Get();
     k.Load();
     k.Show();
     k.Text1.SetText(mode);
+    if (shown) {
+      std::vector<std::wstring> listed, expected = *shown;
+      for (int i = 0; i < k.List2.ListCount(); ++i) listed.push_back(k.List2.WideList(i));
+      std::sort(listed.begin(), listed.end());
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(listed, expected) << "the keep list shows each line by the letters it keeps";
+    }
     int chosen = 0;
     for (int i = 0; i < k.List1.ListCount(); ++i) {
       const std::wstring entry = k.List1.WideList(i);
@@ -283,7 +292,13 @@ TEST_F(KeepSpellings, TheWindowsSaveKeepsWhatEveryLineKeptWhateverSavedTheList) 
           if (*mode == '1') WriteWide(rt::ToWide(folder) + L"\\" + added, "new");
           else Type(L"url1", added);
         }
-        KeepInTheWindow(mode, added.empty() ? std::vector<std::wstring>{} : std::vector<std::wstring>{added});
+        // The window shows each line by the letters the erase run and the save take it by: a list
+        // saved in the code page as the code page spells it, any other by its letters (a list
+        // saved as UTF-8 without its mark too, never by the code page's reading of its bytes).
+        std::vector<std::wstring> shown;
+        for (const std::wstring& l : saved.lines)
+          shown.push_back(saved.form == Saved::CodePage ? rt::ToWide(rt::ToAnsi(l)) : l);
+        KeepInTheWindow(mode, added.empty() ? std::vector<std::wstring>{} : std::vector<std::wstring>{added}, &shown);
         // A kept address is also typed back, so a line of the typed addresses that must go into
         // UTF-8 keeps one of its two readings: the code page's, in a list saved in the code page.
         bool lossy = false;
@@ -315,7 +330,8 @@ TEST_F(KeepSpellings, AListSavedAsUtf8WithoutItsMarkKeepsItsNamesThroughTheWindo
   Type(L"url2", korean);
   Type(L"url3", L"http://gone.example/");
   ts::WriteFile(ts::ProgramDir() + "\\url.vel", SavedAs(Saved::Utf8WithoutMark, {lodz}));
-  KeepInTheWindow("2", {korean});
+  const std::vector<std::wstring> shownAddresses = {lodz};
+  KeepInTheWindow("2", {korean}, &shownAddresses);
   Erase("0");
   std::vector<std::wstring> typed = TypedAddresses();
   std::sort(typed.begin(), typed.end());
@@ -329,7 +345,8 @@ TEST_F(KeepSpellings, AListSavedAsUtf8WithoutItsMarkKeepsItsNamesThroughTheWindo
     WriteWide(Cookie(u, L"gone"), "gone");
   }
   ts::WriteFile(ts::ProgramDir() + "\\cookies.vel", SavedAs(Saved::Utf8WithoutMark, {lukasz + L"@keep[1].txt"}));
-  KeepInTheWindow("1", {korea + L"@keep[1].txt"});
+  const std::vector<std::wstring> shownCookies = {lukasz + L"@keep[1].txt"};
+  KeepInTheWindow("1", {korea + L"@keep[1].txt"}, &shownCookies);
   Erase("1");
   for (const std::wstring& u : {lukasz, korea}) {
     SCOPED_TRACE(rt::ToAnsi(u));

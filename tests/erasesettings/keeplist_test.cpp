@@ -223,24 +223,57 @@ TEST_F(KeepList, AKeepListSavedInAnyEditorLosesNoEntry) {
   struct Case {
     const char* what;
     std::string bytes;
-    std::vector<std::wstring> shown;
+    std::vector<std::wstring> shown;  // by the letters the erase run takes each line by
     std::string written;
+    int mode = 1;
   } cases[] = {
       {"LF", "user@a.txt\nuser@b.txt\n", {L"user@a.txt", L"user@b.txt"}, "user@a.txt\r\nuser@b.txt\r\n"},
       {"UTF-8 with its mark", "\xEF\xBB\xBFzo\xC3\xAB@a.txt\r\n", {L"zo\u00EB@a.txt"}, "zo\xEB@a.txt\r\n"},
       {"UTF-16, a letter the code page lacks", "\xFF\xFE\xBD\x30@\0a\0.\0t\0x\0t\0\r\0\n\0u\0@\0b\0\n\0"s,
        {L"u@b", L"\u30BD@a.txt"}, "\xEF\xBB\xBFu@b\r\n\xE3\x82\xBD@a.txt\r\n"},
+      // Saved as UTF-8 without its mark, as today's editors save it: shown as the letters it spells
+      // as UTF-8, and written back as it stands (so it keeps what it kept).
+      {"UTF-8 without its mark", "\xC5\x82ukasz@example\r\n", {L"\u0142ukasz@example"}, "\xC5\x82ukasz@example\r\n"},
+      {"UTF-8 without its mark, typed addresses", "http://\xC5\x82\xC3\xB3" "d\xC5\xBA.example/\r\n",
+       {L"http://\u0142\u00F3" L"d\u017A.example/"}, "http://\xC5\x82\xC3\xB3" "d\xC5\xBA.example/\r\n", 2},
+      // In the code page (a line is no UTF-8): each line as the code page reads it, that one too
+      // whose bytes happen to form UTF-8.
+      {"the code page, a line that reads as UTF-8 too", "caf\xE9@y.txt\r\nx\xC3\xBD@x.txt\r\n",
+       {L"caf\u00E9@y.txt", L"x\u00C3\u00BD@x.txt"}, "caf\xE9@y.txt\r\nx\xC3\xBD@x.txt\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ts::WriteFile(File("cookies.vel"), c.bytes);
-    Form52& k = View(1);
+    const char* file = c.mode == 1 ? "cookies.vel" : "url.vel";
+    ts::WriteFile(File(file), c.bytes);
+    Form52& k = View(c.mode);
     EXPECT_EQ(Shown(k.List2), c.shown);
     k.orubutton7.PerformClick();
     EXPECT_FALSE(KeepListWindow().IsLoaded());
-    EXPECT_EQ(ts::ReadFile(File("cookies.vel")), c.written);
+    EXPECT_EQ(ts::ReadFile(File(file)), c.written);
     ErasingSettings()->chameleonButton4.PerformClick();
   }
+}
+
+// A line of a list saved as UTF-8 without its mark that the user deletes goes, and one the user
+// adds beside it is kept by its letters; the other lines keep what they kept.
+TEST_F(KeepList, ALineOfAUtf8ListIsDeletedAsShown) {
+  const std::wstring lodz = L"http://\u0142\u00F3" L"d\u017A.example/", cafe = L"http://caf\u00E9.example/";
+  Typed(L"url1", cafe);
+  ts::WriteFile(File("url.vel"), "http://\xC5\x82\xC3\xB3" "d\xC5\xBA.example/\r\nhttp://\xC5\xBCuk.example/\r\n");
+  Form52& k = View(2);
+  ASSERT_EQ(Shown(k.List2), (std::vector<std::wstring>{lodz, L"http://\u017Cuk.example/"}));
+  for (int i = 0; i < k.List2.ListCount(); ++i) k.List2.SetSelected(i, k.List2.WideList(i) == lodz);
+  k.orubutton3.PerformClick();
+  for (int i = 0; i < k.List1.ListCount(); ++i) k.List1.SetSelected(i, k.List1.WideList(i) == cafe);
+  k.orubutton2.PerformClick();
+  EXPECT_EQ(Shown(k.List2), (std::vector<std::wstring>{cafe, L"http://\u017Cuk.example/"}));
+  k.orubutton7.PerformClick();
+  std::vector<rt::UserLine> lines;
+  ASSERT_EQ(rt::ReadUserText(File("url.vel"), lines), rt::UserTextRead::Read);
+  std::vector<std::wstring> kept;
+  for (const rt::UserLine& l : lines) kept.push_back(rt::LettersOf(l, rt::SavedAsUtf8(lines)));
+  EXPECT_EQ(kept, (std::vector<std::wstring>{cafe, L"http://\u017Cuk.example/"}))
+      << "each by the letters it was shown by: a code-page line added to a list saved as UTF-8 keeps it UTF-8";
 }
 
 // Each cookie's file name and each typed address by its letters: the current list shows it, Add

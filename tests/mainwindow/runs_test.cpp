@@ -152,12 +152,14 @@ TEST_F(Runs, AFailedEraseSaysSoAndIsNotCounted) {
       (f.*run)();
       EXPECT_EQ(mw::DetailRows(f), (Rows{"Windows Start Run History  <FAILED>"}));
       EXPECT_EQ(f.txtregcount.Text(), "0");
+      EXPECT_EQ(f.View100.SubItem(1, 1), "Failed");
     }
   }
   EXPECT_TRUE(mw::UserKeyExists(std::string(mw::kRunMru) + "\\locked"));
   EXPECT_FALSE(mw::UserKeyExists(std::string(mw::kRunMru) + "\\inner"));
   f.chameleonButton5_Click();
   EXPECT_EQ(mw::DetailRows(f), (Rows{"Windows Start Run History  <OK>"}));
+  EXPECT_EQ(f.View100.SubItem(1, 1), "Done");
   EXPECT_FALSE(mw::UserKeyExists(mw::kRunMru));
 }
 

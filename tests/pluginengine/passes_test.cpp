@@ -659,6 +659,7 @@ TEST_F(Passes, AFolderSwappedForALinkBetweenItsCheckAndItsWalkErasesNothingThere
   }
   EXPECT_EQ(ts::ReadFile(windows + "\\a.velkdecoy"), "decoy");
   EXPECT_EQ(mw::DetailRows(f), (Rows{"Plug In Application Files = " + root + "\\swapped\\*.velkdecoy <FAILED>"}));
+  EXPECT_EQ(f.View100.Text(1) + "|" + f.View100.SubItem(1, 1), "p|Failed") << "a plug-in the walk refused is not done";
   ts::HostUnlink(root + "\\swapped");
   if (had)
     WriteRegString(HKEY_LOCAL_MACHINE, key, "systemroot", saved);
@@ -825,25 +826,60 @@ TEST_F(Passes, ASelectionThatCannotBeReadErasesNothingByPluginsAndItsRowFails) {
   }
 }
 
-// A status row says "Done" only for a plug-in whose entries the pass walked: not for one whose file
-// cannot be read as text (UTF-16 without its mark), holds no section, or is not there at all.
-TEST_F(Passes, APluginRowSaysDoneOnlyForAPluginThatRan) {
+// A status row says "Done" only for a plug-in whose entries the pass walked, none of them with a
+// row that failed: not for one whose file cannot be read as text (UTF-16 without its mark), holds
+// no section, or is not there at all; nor for one with an entry the walk refuses (a folder named
+// by a short name, whose own name the code page cannot spell), a registry name the code page cannot
+// spell, or a file another program holds (in the erase pass, which it fails; the test pass lists it).
+// A failed row fails every ticked plug-in that holds its entry; the others' rows are done.
+TEST_F(Passes, APluginRowSaysDoneOnlyForAPluginThatRanAndFailedNoRow) {
   std::string a = File("a.tmp");
   Plugin("b", {"file=" + a + ",0"}, {});
   ts::WriteFile(ts::ProgramDir() + "\\plugins\\unicode.vk", std::string("u\0\r\0\n\0f\0i\0l\0e\0s\0\r\0\n\0", 20));
   ts::WriteFile(ts::ProgramDir() + "\\plugins\\notes.vk", "Some notes\r\nof no plug-in\r\n");
+  // A folder whose name Windows-1252 and 932 cannot spell, named by its short name.
+  const std::wstring lukasz = rt::ToWide(root) + L"\\\x0141ukasz";
+  ts::WriteWideFile(lukasz + L"\\data\\x.tmp", "x");
+  wchar_t shortName[MAX_PATH] = L"";
+  ASSERT_GT(GetShortPathNameW(lukasz.c_str(), shortName, MAX_PATH), 0u);
+  const std::string byShortName = rt::ToAnsi(shortName) + "\\data\\*.tmp";
+  Plugin("short", {"folder=" + byShortName + ",0", "file=" + File("s.tmp") + ",0"}, {});
+  HKEY k = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\VelkPlug\\Names\\\xd55c\xad6d", 0, nullptr, 0, KEY_READ,
+                            nullptr, &k, nullptr),
+            ERROR_SUCCESS);
+  RegCloseKey(k);
+  mw::SetUserValue("Software\\VelkPlug\\Names\\plain", "v", "1");
+  Plugin("keys", {}, {"HKEY_CURRENT_USER\\Software\\VelkPlug\\Names,2"});
+  // Two plug-ins hold one file, which another program holds open; one of them another file too.
+  const std::string held = File("held.tmp"), other = File("other.tmp");
+  Plugin("held1", {"file=" + held + ",0"}, {});
+  Plugin("held2", {"file=" + other + ",0", "file=" + held + ",0"}, {});
+  HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
   Form1& f = Main();
   f.Load();
   for (bool erase : {false, true}) {
     SCOPED_TRACE(erase ? "erase run" : "test run");
-    Select("b\r\nunicode\r\nnotes\r\ngone\r\n");
+    Select("b\r\nunicode\r\nnotes\r\ngone\r\nshort\r\nkeys\r\nheld1\r\nheld2\r\n");
     erase ? f.chameleonButton5_Click() : f.chameleonButton6_Click();
+    const Rows failed = mw::DetailRows(f);
+    EXPECT_EQ(std::count_if(failed.begin(), failed.end(),
+                            [](const std::string& r) { return r.ends_with("<FAILED>"); }),
+              erase ? 4 : 2);
     Rows rows;
     for (int i = 1; i <= f.View100.Count(); ++i)
       rows.push_back(f.View100.Text(i) + "|" + f.View100.SubItem(i, 1) + "|" + f.View100.Item(i).smallIcon);
-    EXPECT_EQ(rows, (Rows{"b|Done|o", "unicode|Failed|c", "notes|Failed|c", "gone|Failed|c"}));
+    const std::string heldRow = erase ? "Failed|c" : "Done|o";
+    EXPECT_EQ(rows, (Rows{"b|Done|o", "unicode|Failed|c", "notes|Failed|c", "gone|Failed|c", "short|Failed|c",
+                          "keys|Failed|c", "held1|" + heldRow, "held2|" + heldRow}));
   }
+  CloseHandle(holder);
   EXPECT_FALSE(ts::Exists(a));
+  EXPECT_TRUE(ts::WideExists(lukasz + L"\\data\\x.tmp")) << "the walk refuses the folder";
+  EXPECT_FALSE(ts::Exists(root + "\\s.tmp")) << "the plug-in's other entries go";
+  EXPECT_FALSE(ts::Exists(other));
+  EXPECT_TRUE(ts::Exists(held));
 }
 
 // A work list that cannot be written may still hold what the user has since unticked: the run

@@ -140,6 +140,19 @@ TEST_F(PathEntryTest, TheLinesForAFileAFolderAndATypedPath) {
          d.Text2.SetText(data + "\\sub");
        },
        "folder=" + data + "\\sub\\*.*,1"},
+      // The kind goes by the text at Add: edited back to exactly what the Select put, the box is
+      // the Select's again (typed, a folder's path would take the wildcard once more).
+      {"a folder's entry edited and then edited back to the Select's text",
+       [&](PathEntryDialog& d) {
+         d.Text1.SetText("sub");
+         d.Check1.SetValue(1);
+         d.Command4.PerformClick();
+         d.Text2.SetText(data + "\\su");
+         EXPECT_EQ(d.Text4.Text(), "0");
+         d.Text2.SetText(data + "\\sub");
+         EXPECT_EQ(d.Text4.Text(), "1");
+       },
+       "folder=" + data + "\\sub,1"},
       {"a file edited into a folder that is there",
        [&](PathEntryDialog& d) {
          Select(d, "c.tmp");

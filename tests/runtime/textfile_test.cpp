@@ -463,6 +463,8 @@ TEST(UserText, AKeepListIsWrittenSoThatEachLineKeepsWhatItKept) {
     const char* what;
     std::vector<rt::UserLine> lines;
     std::string written;
+    rt::KeptReadings readings = rt::KeptReadings::Both;
+    std::optional<bool> savedAsUtf8 = std::nullopt;  // the form the list was read in
   } cases[] = {
       {"code-page lines, one valid UTF-8 too", read("zo\xEB\r\n" + lodz + "\r\n?.example\r\n"),
        "zo\xEB\r\n" + lodz + "\r\n?.example\r\n"},
@@ -480,10 +482,30 @@ TEST(UserText, AKeepListIsWrittenSoThatEachLineKeepsWhatItKept) {
        "\xEF\xBB\xBF\xC3\x85\xE2\x80\x9A\xC3\x83\xC2\xB3" "d\xC3\x85\xC2\xBA\r\n" + lodz + "\r\n"},
       {"letters whose spelling would read as UTF-8 too", read("\xEF\xBB\xBF\xC3\x83\xC2\xA9\r\n"),
        "\xEF\xBB\xBF\xC3\x83\xC2\xA9\r\n"},
+      // A list whose lines read two ways stays in its form: each line keeps standing for the
+      // letters it stood for.
+      {"a list saved as UTF-8 with a code-page name added", [&] {
+         auto lines = read(lodz + "\r\n");
+         lines.push_back(added(L"caf\u00e9"));
+         return lines;
+       }(),
+       "\xEF\xBB\xBF" + lodz + "\r\ncaf\xC3\xA9\r\n", rt::KeptReadings::Utf8, true},
+      {"a list saved as UTF-8 with an ASCII name added", [&] {
+         auto lines = read(lodz + "\r\n");
+         lines.push_back(added(L"plain"));
+         return lines;
+       }(),
+       lodz + "\r\nplain\r\n", rt::KeptReadings::Utf8, true},
+      {"a list in the code page left with lines that read as UTF-8", [&] {
+         auto lines = read("zo\xEB\r\n" + lodz + "\r\n");
+         lines.erase(lines.begin());
+         return lines;
+       }(),
+       "\xEF\xBB\xBF\xC3\x85\xE2\x80\x9A\xC3\x83\xC2\xB3" "d\xC3\x85\xC2\xBA\r\n", rt::KeptReadings::CodePage, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_TRUE(rt::WriteKeepListReplacing(path, c.lines));
+    ASSERT_TRUE(rt::WriteKeepListReplacing(path, c.lines, c.readings, c.savedAsUtf8));
     EXPECT_EQ(ts::ReadFile(path), c.written);
   }
 }
