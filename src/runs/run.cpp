@@ -99,14 +99,12 @@ void Run::PluginTicked() {
 }
 
 void Run::MarkPluginRows() {
-  entry_.clear();
   // The plug-ins that hold an entry with a row that failed: they did not erase all they name.
-  std::set<std::string> failedSet;
+  std::set<std::string> failed;
   for (const std::string& key : failedEntries_)
     if (auto holders = entryHolders_.find(key); holders != entryHolders_.end())
-      failedSet.insert(holders->second.begin(), holders->second.end());
-  const std::vector<std::string> failed(failedSet.begin(), failedSet.end());
-  auto named = [](const std::vector<std::string>& plugins, const std::string& name) {
+      failed.insert(holders->second.begin(), holders->second.end());
+  auto named = [](const auto& plugins, const std::string& name) {
     return std::any_of(plugins.begin(), plugins.end(),
                        [&name](const std::string& p) { return rt::EqualsNoCase(rt::Trim(p), name); });
   };
